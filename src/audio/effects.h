@@ -1,0 +1,16 @@
+#pragma once
+// Sound effects by number, and the channel table shared with the music.
+#include <array>
+#include <string>
+
+#include "platform/types.h"
+
+extern std::array<platform::Handle, 201> EffectTable;   // effect N in slot N
+extern std::array<platform::Handle, 260> ChannelTable;  // 0-19 music, 20-255 effects, 256 start-up sound
+extern int effectCursor;
+extern platform::Handle jingleChannel;
+
+void LoadEffects();  // 001.wav to 200.wav from the current folder
+void PlayEffect(int number, float rate, float volume, float pan);
+void PlayJingle(platform::Handle sound);
+void ResetEffects();  // empty tables, cursor at 20

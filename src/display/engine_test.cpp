@@ -1,0 +1,3 @@
+#include "display/engine_test.h"
+// STUB
+void EngineTest(int, int) {}

@@ -1,0 +1,3 @@
+#include "display/pause_menu.h"
+// STUB
+int PauseMenu() { return 1; }

@@ -1,0 +1,11 @@
+#pragma once
+// The program's one random generator: the minimal-standard generator with
+// multiplier 48271. The same seed always gives the same draws, which makes
+// each path the same world every time.
+#include <cstdint>
+
+void SeedRandom(int32_t seed);
+int32_t RandomState();
+int RandInt(int a, int b);            // a..b inclusive
+float RandReal(float a, float b);     // a up to b
+double RandUnit();                    // one real draw in [0, 1)

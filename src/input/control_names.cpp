@@ -1,0 +1,3 @@
+#include "input/control_names.h"
+// STUB
+std::string ControlName(int) { return ""; }

@@ -1,0 +1,293 @@
+// Start-up, display modes, back-ends, the window and the frame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+struct Platform {
+    bool videoUp = false;
+    bool ttfUp = false;
+    std::string lastError;
+    int backend = 0;  // the program's number: 0 OpenGL, 1 DirectX 9, 2 DirectX 7
+    std::vector<DisplayMode> modes;
+    bool modesRead = false;
+};
+
+Platform& P() {
+    static Platform p;
+    return p;
+}
+
+void KeepError(const char* what) {
+    P().lastError = std::string(what) + ": " + SDL_GetError();
+}
+
+void ReadModes() {
+    Platform& p = P();
+    if (p.modesRead) return;
+    p.modes.clear();
+    if (!p.videoUp) return;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        p.modes.push_back({mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
+    }
+    // A driver that lists no modes (headless ones) still has a desktop: offer
+    // that one size so the program can run.
+    if (p.modes.empty()) {
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            p.modes.push_back({desktop.w, desktop.h,
+                               desktop.format ? int(SDL_BITSPERPIXEL(desktop.format)) : 32,
+                               desktop.refresh_rate});
+        } else {
+            p.modes.push_back({1024, 768, 32, 60});
+        }
+    }
+    p.modesRead = true;
+}
+
+// SDL render driver names for the program's back-end numbers, in the order
+// tried when the chosen one is missing.
+const char* const kDriverNames[3] = {"opengl", "opengles2", "software"};
+
+int RenderDriverIndex(const char* name) {
+    int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+void UpdateScale() {
+    gfx::Display& s = gfx::Screen();
+    if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.pixelWidth, &s.pixelHeight);
+    s.pixelsPerUnitX = float(s.pixelWidth) / float(gfx::VirtualW());
+    s.pixelsPerUnitY = float(s.pixelHeight) / float(gfx::VirtualH());
+}
+
+}  // namespace
+
+namespace gfx {
+
+Display& Screen() {
+    static Display display;
+    return display;
+}
+
+int VirtualW() {
+    const Display& s = Screen();
+    if (s.requestedVirtualWidth > 0) return s.requestedVirtualWidth;
+    return s.pixelWidth > 0 ? s.pixelWidth : 1;
+}
+
+int VirtualH() {
+    const Display& s = Screen();
+    if (s.requestedVirtualHeight > 0) return s.requestedVirtualHeight;
+    return s.pixelHeight > 0 ? s.pixelHeight : 1;
+}
+
+}  // namespace gfx
+
+namespace internal {
+
+SDL_Window* Window() { return gfx::Screen().window; }
+SDL_Renderer* Renderer() { return gfx::Screen().renderer; }
+
+void WindowToVirtual(int wx, int wy, float& vx, float& vy) {
+    int ww = 0, wh = 0;
+    if (gfx::Screen().window) SDL_GetWindowSize(gfx::Screen().window, &ww, &wh);
+    vx = ww > 0 ? float(wx) * float(gfx::VirtualW()) / float(ww) : float(wx);
+    vy = wh > 0 ? float(wy) * float(gfx::VirtualH()) / float(wh) : float(wy);
+}
+
+}  // namespace internal
+
+bool InitPlatform() {
+    Platform& p = P();
+    if (p.videoUp) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        KeepError("Video could not start");
+        return false;
+    }
+    p.videoUp = true;
+    // Sound and joysticks are welcome but not required: the game runs silent
+    // and on the keyboard without them.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    if (TTF_Init() == 0) p.ttfUp = true;
+    // Let SDL queue our geometry calls instead of flushing each one.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    return true;
+}
+
+void ShutdownPlatform() {
+    Platform& p = P();
+    CloseDisplay();
+    if (p.ttfUp) TTF_Quit();
+    p.ttfUp = false;
+    if (p.videoUp) SDL_Quit();
+    p.videoUp = false;
+    p.modesRead = false;
+}
+
+std::string LastDisplayError() { return P().lastError; }
+
+int CountDisplayModes() {
+    ReadModes();
+    return int(P().modes.size());
+}
+
+DisplayMode GetDisplayMode(int index) {
+    ReadModes();
+    if (index < 0 || index >= int(P().modes.size())) return {};
+    return P().modes[size_t(index)];
+}
+
+bool FullscreenModeExists(int width, int height, int depth) {
+    ReadModes();
+    return std::any_of(P().modes.begin(), P().modes.end(), [&](const DisplayMode& m) {
+        return m.width == width && m.height == height && m.depth == depth;
+    });
+}
+
+void SelectBackend(int gfxEngine) { P().backend = (gfxEngine >= 0 && gfxEngine <= 2) ? gfxEngine : 0; }
+
+std::string ActiveRendererName() {
+    SDL_RendererInfo info;
+    if (!gfx::Screen().renderer || SDL_GetRendererInfo(gfx::Screen().renderer, &info) != 0) return "";
+    return info.name;
+}
+
+bool OpenDisplay(int width, int height, int depth, int refresh) {
+    Platform& p = P();
+    if (!p.videoUp || width <= 0 || height <= 0) {
+        if (!p.videoUp) p.lastError = "Video is not started";
+        return false;
+    }
+    CloseDisplay();
+    gfx::Display& s = gfx::Screen();
+    Uint32 windowFlags = depth > 0 ? SDL_WINDOW_FULLSCREEN : 0;
+    s.window = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, windowFlags);
+    if (!s.window) {
+        KeepError("The window could not open");
+        return false;
+    }
+    if (depth > 0) {
+        // The mode of that size and depth whose refresh is nearest the wish.
+        ReadModes();
+        SDL_DisplayMode best{};
+        int bestGap = -1;
+        int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w != width || m.h != height) continue;
+            int gap = std::abs(m.refresh_rate - refresh) + (int(SDL_BITSPERPIXEL(m.format)) == depth ? 0 : 1000);
+            if (bestGap < 0 || gap < bestGap) best = m, bestGap = gap;
+        }
+        if (bestGap >= 0) SDL_SetWindowDisplayMode(s.window, &best);
+    }
+    for (int k = 0; k < 3 && !s.renderer; ++k) {
+        int index = RenderDriverIndex(kDriverNames[(p.backend + k) % 3]);
+        if (index >= 0) s.renderer = SDL_CreateRenderer(s.window, index, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (!s.renderer) {
+        KeepError("No renderer could start");
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        return false;
+    }
+    UpdateScale();
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    return true;
+}
+
+void CloseDisplay() {
+    gfx::Display& s = gfx::Screen();
+    gfx::DiscardBatch();
+    // Images and fonts belong to the display: the program reloads them after
+    // every opening, and their old handles find nothing from now on.
+    gfx::FreeAllImages();
+    gfx::FreeAllFonts();
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.renderer = nullptr;
+    s.window = nullptr;
+    s.pixelWidth = s.pixelHeight = 0;
+}
+
+bool DisplayIsOpen() { return gfx::Screen().renderer != nullptr; }
+int DisplayPixelWidth() { return gfx::Screen().pixelWidth; }
+int DisplayPixelHeight() { return gfx::Screen().pixelHeight; }
+
+void SetCaption(const std::string& caption) {
+    gfx::Display& s = gfx::Screen();
+    s.caption = caption;
+    if (s.window) {
+        // SDL wants UTF-8; our texts are Latin-1.
+        std::string utf8;
+        for (unsigned char c : caption) {
+            if (c < 0x80) {
+                utf8 += char(c);
+            } else {
+                utf8 += char(0xC0 | (c >> 6));
+                utf8 += char(0x80 | (c & 0x3F));
+            }
+        }
+        SDL_SetWindowTitle(s.window, utf8.c_str());
+    }
+}
+
+void SetVirtualResolution(int width, int height) {
+    gfx::FlushBatch();
+    gfx::Display& s = gfx::Screen();
+    s.requestedVirtualWidth = width > 0 ? width : 0;
+    s.requestedVirtualHeight = height > 0 ? height : 0;
+    UpdateScale();
+}
+
+int VirtualWidth() { return gfx::VirtualW(); }
+int VirtualHeight() { return gfx::VirtualH(); }
+
+void ClearBackBuffer() {
+    gfx::Display& s = gfx::Screen();
+    if (gfx::Recording()) gfx::Record(DrawKind::Clear, 0, 0, 0, 0, 0, 0, "");
+    if (!s.renderer) return;
+    gfx::FlushBatch();
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+}
+
+void Present(bool waitForRefresh) {
+    gfx::Display& s = gfx::Screen();
+    if (gfx::Recording()) gfx::Record(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
+    if (s.renderer) {
+        gfx::FlushBatch();
+        SDL_RenderPresent(s.renderer);
+    }
+    if (waitForRefresh) {
+        // A 60 Hz timer stands in for the display refresh in a window; the
+        // program's own clock drives it, so tests can control it.
+        uint32_t now = MilliSecs();
+        uint64_t tick = uint64_t(now) * 60 / 1000 + 1;
+        uint32_t target = uint32_t((tick * 1000 + 59) / 60);
+        while (int32_t(MilliSecs() - target) < 0) SleepMs(1);
+    }
+    internal::OnPresent();
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// The retained drawing state and the draws of images, rectangles and lines.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics_internal.h"
+
+namespace platform {
+
+namespace gfx {
+
+DrawState& State() {
+    static DrawState state;
+    return state;
+}
+
+Transform CurrentTransform(float x, float y) {
+    const DrawState& st = State();
+    // Positive degrees turn clockwise on a screen whose y grows downward.
+    float radians = st.rotation * float(M_PI / 180.0);
+    float cs = std::cos(radians), sn = std::sin(radians);
+    const Display& s = Screen();
+    return Transform{cs * st.scaleX, -sn * st.scaleY, sn * st.scaleX, cs * st.scaleY,
+                     x, y, s.pixelsPerUnitX, s.pixelsPerUnitY};
+}
+
+}  // namespace gfx
+
+// ---- State -------------------------------------------------------------------
+
+void SetColour(int red, int green, int blue) {
+    gfx::DrawState& st = gfx::State();
+    st.red = std::clamp(red, 0, 255);
+    st.green = std::clamp(green, 0, 255);
+    st.blue = std::clamp(blue, 0, 255);
+}
+
+void GetColour(int& red, int& green, int& blue) {
+    const gfx::DrawState& st = gfx::State();
+    red = st.red;
+    green = st.green;
+    blue = st.blue;
+}
+
+void SetAlpha(float alpha) {
+    // NaN counts as 0 rather than slipping through the clamp.
+    gfx::State().alpha = alpha > 0 ? std::min(alpha, 1.0f) : 0.0f;
+}
+
+float GetAlpha() { return gfx::State().alpha; }
+
+void SetBlend(int blendCode) {
+    if (blendCode >= kBlendSolid && blendCode <= kBlendShade) gfx::State().blend = blendCode;
+}
+
+int GetBlend() { return gfx::State().blend; }
+void SetRotation(float degrees) { gfx::State().rotation = degrees; }
+float GetRotation() { return gfx::State().rotation; }
+
+void SetScale(float sx, float sy) {
+    gfx::State().scaleX = sx;
+    gfx::State().scaleY = sy;
+}
+
+void GetScale(float& sx, float& sy) {
+    sx = gfx::State().scaleX;
+    sy = gfx::State().scaleY;
+}
+
+void SetFont(Handle font) { gfx::State().font = font; }
+Handle GetFont() { return gfx::State().font; }
+void SetAutoMidHandle(bool on) {
+    if (on) gfx::State().autoMidHandle = true;
+}
+
+// ---- Draws -------------------------------------------------------------------
+
+void DrawImage(Handle image, float x, float y, int frame) {
+    if (gfx::Recording()) gfx::Record(DrawKind::Image, image, frame, x, y, 0, 0, "");
+    const gfx::Image* img = gfx::FindImage(image);
+    if (!img || !img->texture || frame < 0 || frame >= img->frames) return;
+    const gfx::Transform t = gfx::CurrentTransform(x, y);
+    float w = float(img->width), h = float(img->height);
+    float left = gfx::State().autoMidHandle ? -w * 0.5f : 0.0f;
+    float top = gfx::State().autoMidHandle ? -h * 0.5f : 0.0f;
+    // Frames sit in a grid with a one-pixel gutter, so filtering never bleeds
+    // a neighbour's pixels in.
+    float u0 = float((frame % img->columns) * (img->width + 1) + 1) / float(img->textureWidth);
+    float v0 = float((frame / img->columns) * (img->height + 1) + 1) / float(img->textureHeight);
+    float u1 = u0 + w / float(img->textureWidth);
+    float v1 = v0 + h / float(img->textureHeight);
+    gfx::Quad q{{t.Apply(left, top), t.Apply(left + w, top), t.Apply(left + w, top + h), t.Apply(left, top + h)},
+                {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+    gfx::QueueQuad(img->texture, gfx::State().blend, q);
+}
+
+void DrawRect(float x, float y, float width, float height) {
+    if (gfx::Recording()) gfx::Record(DrawKind::Rect, 0, 0, x, y, width, height, "");
+    if (!gfx::Screen().renderer) return;
+    const gfx::Transform t = gfx::CurrentTransform(x, y);
+    gfx::Quad q{{t.Apply(0, 0), t.Apply(width, 0), t.Apply(width, height), t.Apply(0, height)}, {}};
+    gfx::QueueQuad(nullptr, gfx::State().blend, q);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2) {
+    if (gfx::Recording()) gfx::Record(DrawKind::Line, 0, 0, x1, y1, x2, y2, "");
+    if (!gfx::Screen().renderer) return;
+    // The second point turns and scales with the state about the first; the
+    // line is one display pixel wide, drawn as a thin quad so it batches with
+    // rectangles.
+    const gfx::Transform t = gfx::CurrentTransform(x1, y1);
+    SDL_FPoint a = t.Apply(0, 0), b = t.Apply(x2 - x1, y2 - y1);
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    float ux = 1, uy = 0;
+    if (length > 0) ux = dx / length, uy = dy / length;
+    // Half a pixel beyond each end, so both end pixels are covered.
+    float ex = ux * 0.5f, ey = uy * 0.5f, nx = -uy * 0.5f, ny = ux * 0.5f;
+    gfx::Quad q{{{a.x - ex + nx, a.y - ey + ny},
+                 {b.x + ex + nx, b.y + ey + ny},
+                 {b.x + ex - nx, b.y + ey - ny},
+                 {a.x - ex - nx, a.y - ey - ny}},
+                {}};
+    gfx::QueueQuad(nullptr, gfx::State().blend, q);
+}
+
+}  // namespace platform

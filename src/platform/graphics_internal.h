@@ -1,0 +1,119 @@
+#pragma once
+// Shared state of the drawing layer's own files (graphics_*.cpp). Nothing
+// outside src/platform/ includes this.
+//
+// Everything is drawn in virtual units and turned into display pixels while
+// the vertices are built, so the back buffer always holds display pixels:
+// grabs read what the player sees, and no SDL-side scaling is involved.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform::gfx {
+
+// One loaded image: its frames laid out in a grid on one texture (so every
+// frame of a sheet batches together), plus each frame's opacity on the CPU.
+struct Image {
+    int width = 0;   // pixels of one frame
+    int height = 0;
+    int frames = 0;
+    int flags = 0;
+    int columns = 1;  // frames per row on the texture
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_Texture* texture = nullptr;
+    // One byte per pixel per frame, 1 where the pixel is not transparent.
+    std::vector<std::vector<uint8_t>> masks;
+};
+
+// Where a glyph sits on its font's atlas and how it advances the pen.
+struct Glyph {
+    bool present = false;
+    int atlasX = 0, atlasY = 0;
+    int width = 0, height = 0;
+    int offsetX = 0;  // left edge of the bitmap relative to the pen
+    int advance = 0;
+};
+
+struct Font {
+    TTF_Font* ttf = nullptr;
+    SDL_Texture* atlas = nullptr;
+    int atlasWidth = 0, atlasHeight = 0;
+    int height = 0;
+    std::array<Glyph, 256> glyphs;
+};
+
+struct DrawState {
+    int red = 255, green = 255, blue = 255;
+    float alpha = 1;
+    int blend = kBlendAlpha;
+    float rotation = 0;
+    float scaleX = 1, scaleY = 1;
+    Handle font = 0;
+    bool autoMidHandle = false;
+};
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int pixelWidth = 0, pixelHeight = 0;      // the back buffer
+    int requestedVirtualWidth = 0, requestedVirtualHeight = 0;  // 0: display size
+    float pixelsPerUnitX = 1, pixelsPerUnitY = 1;
+    std::string caption;
+};
+
+DrawState& State();
+Display& Screen();
+int VirtualW();
+int VirtualH();
+
+// ---- Handles (never reused, so a stale handle finds nothing) ----------
+Image* FindImage(Handle image);
+Font* FindFont(Handle font);
+void FreeAllImages();  // the display closes: textures go with it
+void FreeAllFonts();
+
+// ---- Batcher -------------------------------------------------------------
+// A quad in display pixels: corners in order around the quad.
+struct Quad {
+    SDL_FPoint corner[4];
+    SDL_FPoint uv[4];
+};
+// Queues one quad; consecutive quads with the same texture and blend are
+// submitted with one SDL_RenderGeometry call.
+void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad);
+void FlushBatch();       // before anything reads or changes the back buffer
+void DiscardBatch();     // the renderer is going away
+void ForgetTexture(SDL_Texture* texture);  // flushes if the batch uses it
+
+// The state's transform: local coordinates (already in virtual units,
+// relative to the anchor) to display pixels, for an anchor at (x, y).
+struct Transform {
+    float a, b, c, d;  // rotation and scale, in virtual units
+    float x, y;        // anchor, virtual units
+    float px, py;      // virtual to pixel factors
+    SDL_FPoint Apply(float u, float v) const {
+        return SDL_FPoint{(x + a * u + b * v) * px, (y + c * u + d * v) * py};
+    }
+};
+Transform CurrentTransform(float x, float y);
+
+// ---- Recorder ------------------------------------------------------------
+bool Recording();
+void Record(DrawKind kind, Handle handle, int frame, float x, float y, float width,
+            float height, const std::string& text);
+
+// ---- Shared helpers ------------------------------------------------------
+// Makes a texture from ARGB pixels; filtered picks linear scaling.
+SDL_Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filtered);
+// Reads display pixels as ARGB; false when nothing can be read.
+bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb);
+
+}  // namespace platform::gfx

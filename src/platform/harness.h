@@ -1,0 +1,49 @@
+#pragma once
+// Controls for tests: a clock that sleeping advances, scripted input, a hook
+// called at every presented frame, slow frames, a fixed date and a process
+// exit that throws instead of ending the test program.
+#include <functional>
+#include <string>
+
+#include "platform/system.h"
+
+namespace platform::harness {
+
+// The manual clock starts at startMs; SleepMs(n) advances it by n at once.
+void UseManualClock(uint32_t startMs);
+void UseRealClock();
+void AdvanceClock(uint32_t ms);
+// Every Present advances the manual clock by this many ms (a "slow machine").
+void SetFrameCost(uint32_t ms);
+
+// Called at every Present with the count of presents so far; tests script
+// input frame by frame from here.
+void SetFrameHook(std::function<void(long long frame)> hook);
+long long PresentCount();
+
+void SetKey(int vk, bool down);  // a press also counts as a hit
+void ReleaseAllKeys();
+void TypeText(const std::string& latin1);
+void SetMouseButton(int button, bool down);
+void SetPointer(float x, float y);  // virtual units
+void RequestClose(bool on);
+
+// Fake joysticks replace the real ones when count > 0.
+void SetFakeJoysticks(int count, int buttons = 12);
+void SetJoystickAxis(int index, int axis, float value);
+void SetJoystickHat(int index, float hat);
+void SetJoystickButton(int index, int button, bool down);
+
+void SetFixedDateTime(const LocalDateTime& when);
+void UseRealDateTime();
+
+// ExitProcess throws this when set, so a test can watch the closing screen end.
+struct ProcessExit {
+    int code;
+};
+void ThrowOnExit(bool on);
+
+// Forgets every harness setting and scripted input.
+void Reset();
+
+}  // namespace platform::harness

@@ -1,0 +1,52 @@
+#pragma once
+// Files and folders, the clock, the local date and time, memory figures,
+// process exit and TCP. Text files are 8-bit: one byte per character, lines
+// written with CR LF, read up to LF, a zero byte or the end, CR dropped.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// ---- Folders and files -----------------------------------------------------
+bool ChangeDir(const std::string& relativePath);  // failure leaves the folder
+std::string CurrentDir();
+std::string ExecutableDir();
+bool FileExists(const std::string& path);  // file or folder
+bool DeleteFile(const std::string& path);
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// Writes a temporary file beside path and renames it over path, so a run
+// killed mid-write never leaves a half-written file. Returns success.
+bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+// A text file kept open for writing line by line (the log).
+Handle OpenTextWriter(const std::string& path);  // creates or empties
+void WriteTextLine(Handle writer, const std::string& line);
+void CloseTextWriter(Handle writer);
+
+// ---- Time ------------------------------------------------------------------
+uint32_t MilliSecs();  // 32-bit millisecond counter, wraps
+void SleepMs(int ms);  // pumps events too
+struct LocalDateTime {
+    int year = 0, month = 1, day = 1;  // month 1..12
+    int hour = 0, minute = 0, second = 0;
+};
+LocalDateTime LocalNow();
+
+// ---- Memory figures --------------------------------------------------------
+long long ReclaimMemory();  // bytes handed back to the system
+long long MemoryInUse();    // bytes allocated now
+
+// ---- Process ---------------------------------------------------------------
+[[noreturn]] void ExitProcess(int code);
+
+// ---- TCP -------------------------------------------------------------------
+Handle TcpConnect(const std::string& host, int port);  // 0 on failure
+bool TcpSend(Handle socket, const std::string& bytes);
+// Appends what arrives until the peer closes or timeoutMs passes; returns bytes read.
+int TcpReceive(Handle socket, std::string& into, int timeoutMs);
+void TcpClose(Handle socket);
+
+}  // namespace platform

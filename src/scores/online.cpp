@@ -1,0 +1,4 @@
+#include "scores/online.h"
+// STUB
+int activeField = 0;
+void CleanLoginFields() {}

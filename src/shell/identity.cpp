@@ -1,0 +1,10 @@
+#include "shell/identity.h"
+
+std::string WindowTitle() {
+    return "#" + std::to_string(WeekNumber) + " : " + TitleMain + " " + TitleTail;
+}
+
+std::string GameFolder() {
+    std::string padded = "000" + std::to_string(WeekNumber);
+    return padded.substr(padded.size() - 3) + "/";
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Who this game is: its week number, its two title parts and the names made from them.
+#include <string>
+
+inline constexpr int WeekNumber = 290;
+inline constexpr const char* TitleMain = "One Heron";
+inline constexpr const char* TitleTail = "Wren";
+// The online service is switched off in this game.
+inline constexpr int onlineEnabled = 0;
+
+// "#290 : One Heron Wren": the window caption and a line of the log banner.
+std::string WindowTitle();
+// The game folder inside the data folder: the week number with three digits and "/".
+std::string GameFolder();

@@ -1,0 +1,30 @@
+#pragma once
+// The player's choices of display, audio and controls, and "Setup.ini".
+#include <array>
+#include <string>
+#include <vector>
+
+// Slots of Settings, named after their configuration keys.
+namespace setting {
+enum Slot : int {
+    Fullscreen = 1,
+    widescreen = 2,
+    GFXEngine = 3,  // 0 OpenGL, 1 DirectX 9, 2 DirectX 7
+    modeIndex = 4,
+    Width = 5,
+    Height = 6,
+    ESS = 7,  // slow-system mode
+    Master = 11,
+    Sound = 12,
+    Music = 13,
+    AudioDriver = 14,
+};
+}
+
+extern std::array<int, 100> Settings;
+// The audio layer's driver names, read once before the file.
+extern std::vector<std::string> driverList;
+
+void SetDefaultSettings();  // every slot 0, then the defaults
+void ReadSetupFile();       // current folder: the data folder
+void WriteSetupFile();      // current folder: the game folder

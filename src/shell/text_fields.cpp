@@ -1,0 +1,120 @@
+#include "shell/text_fields.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Position (from 1) of the first part at or after start, 0 when there is none.
+// An empty part is never found, so it behaves like a text without separators.
+size_t Find(const std::string& text, const std::string& part, size_t start) {
+    if (part.empty()) return 0;
+    size_t from = start < 1 ? 0 : start - 1;
+    if (from > text.size()) return 0;
+    size_t pos = text.find(part, from);
+    return pos == std::string::npos ? 0 : pos + 1;
+}
+
+int DigitValue(char c, int base) {
+    int v;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else return -1;
+    return v < base ? v : -1;
+}
+
+// Reads the number in an unsigned type so that overflow wraps instead of
+// being undefined; the caller converts to the signed width it wants.
+template <typename U>
+U ParseWrapping(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '%') { base = 2; ++i; }
+    else if (i < text.size() && text[i] == '$') { base = 16; ++i; }
+    U value = 0;
+    for (; i < text.size(); ++i) {
+        int d = DigitValue(text[i], base);
+        if (d < 0) break;
+        value = static_cast<U>(value * static_cast<U>(base) + static_cast<U>(d));
+    }
+    return negative ? static_cast<U>(U{0} - value) : value;
+}
+
+char UpperChar(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
+    // Latin-1 small letters à..þ (but not the division sign) have their
+    // capitals 32 codes lower. µ, ß and ÿ have no capital inside one byte,
+    // so they stay as they are.
+    if (u >= 224 && u <= 254 && u != 247) return static_cast<char>(u - 32);
+    return c;
+}
+
+}  // namespace
+
+std::string Trim(const std::string& text) {
+    size_t first = 0, end = text.size();
+    while (first < end && IsTrimmed(text[first])) ++first;
+    while (end > first && IsTrimmed(text[end - 1])) --end;
+    return text.substr(first, end - first);
+}
+
+std::string UpperCase(const std::string& text) {
+    std::string out = text;
+    std::transform(out.begin(), out.end(), out.begin(), UpperChar);
+    return out;
+}
+
+std::string TextField(const std::string& text, const std::string& separator, int n) {
+    const std::string s = Trim(text);
+    size_t start = 1, last = 0;
+    bool pastEnd = false;
+    // Once past the end the answer cannot change, so stop early; a huge n
+    // from a file then costs nothing.
+    for (int i = 1; i < n && !pastEnd; ++i) {
+        size_t f = Find(s, separator, start);
+        if (f + 1 <= last) pastEnd = true;
+        else last = f + 1;
+        start = last;
+    }
+    if (pastEnd) return "-+-";
+    size_t f = Find(s, separator, start);
+    if (f >= start) return s.substr(start - 1, f - start);
+    if (start - 1 >= s.size()) return "";
+    return s.substr(start - 1);
+}
+
+int32_t TextToInt(const std::string& text) {
+    return static_cast<int32_t>(ParseWrapping<uint32_t>(text));
+}
+
+int64_t TextToLong(const std::string& text) {
+    return static_cast<int64_t>(ParseWrapping<uint64_t>(text));
+}
+
+int32_t HexToInt(const std::string& text) {
+    uint32_t value = 0;
+    for (char c : text) {
+        uint32_t digit = 0;
+        if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+        else digit = static_cast<uint32_t>(TextToInt(std::string(1, c)));
+        value = value * 16u + digit;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::string IniKey(const std::string& line) { return UpperCase(Trim(TextField(line, "=", 1))); }
+
+std::string IniValue(const std::string& line) { return Trim(TextField(line, "=", 2)); }

@@ -1,0 +1,17 @@
+#pragma once
+// Cutting lines into fields and reading numbers from text: every reader of
+// the program's files and replies goes through these. Positions count from 1.
+#include <cstdint>
+#include <string>
+
+// Removes every character with a code from 0 to 32 at both ends.
+std::string Trim(const std::string& text);
+// a..z to A..Z, and the Latin-1 letters from code 181 upward to their upper case.
+std::string UpperCase(const std::string& text);
+// Field n (from 1) of text cut at separator; "-+-" past the last field.
+std::string TextField(const std::string& text, const std::string& separator, int n);
+int32_t TextToInt(const std::string& text);
+int64_t TextToLong(const std::string& text);
+int32_t HexToInt(const std::string& text);
+std::string IniKey(const std::string& line);
+std::string IniValue(const std::string& line);
