@@ -23,28 +23,22 @@ Colour WithAlpha(Colour c, float a) {
 Canvas::Canvas(int width, int height) : width_(width), height_(height), px_(static_cast<std::size_t>(width) * height) {}
 
 Colour Canvas::Get(int x, int y) const {
-    if (wrap_) {
-        x = Wrap(x, width_);
-        y = Wrap(y, height_);
-    }
+    if (wrapX_) x = Wrap(x, width_);
+    if (wrapY_) y = Wrap(y, height_);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     return px_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Canvas::Set(int x, int y, const Colour& c) {
-    if (wrap_) {
-        x = Wrap(x, width_);
-        y = Wrap(y, height_);
-    }
+    if (wrapX_) x = Wrap(x, width_);
+    if (wrapY_) y = Wrap(y, height_);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     px_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
 void Canvas::Blend(int x, int y, const Colour& c, float coverage) {
-    if (wrap_) {
-        x = Wrap(x, width_);
-        y = Wrap(y, height_);
-    }
+    if (wrapX_) x = Wrap(x, width_);
+    if (wrapY_) y = Wrap(y, height_);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Colour& d = px_[static_cast<std::size_t>(y) * width_ + x];
     const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
@@ -67,7 +61,7 @@ void Canvas::FillShape(float x0, float y0, float x1, float y1, const Inside& ins
     const int n = samples_;
     for (int y = iy0; y <= iy1; ++y) {
         for (int x = ix0; x <= ix1; ++x) {
-            if (!wrap_ && (x < 0 || y < 0 || x >= width_ || y >= height_)) continue;
+            if ((!wrapX_ && (x < 0 || x >= width_)) || (!wrapY_ && (y < 0 || y >= height_))) continue;
             int hits = 0;
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx)

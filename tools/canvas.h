@@ -32,7 +32,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     void SetSamples(int n) { samples_ = n < 1 ? 1 : n; }
-    void SetWrap(bool on) { wrap_ = on; }
+    void SetWrap(bool on) { wrapX_ = wrapY_ = on; }
+    void SetWrap(bool x, bool y) { wrapX_ = x; wrapY_ = y; }
 
     Colour Get(int x, int y) const;
     void Set(int x, int y, const Colour& c);
@@ -72,7 +73,8 @@ private:
 
     int width_, height_;
     int samples_ = 4;
-    bool wrap_ = false;
+    bool wrapX_ = false;
+    bool wrapY_ = false;
     std::vector<Colour> px_;
 };
 

@@ -1,11 +1,152 @@
 #include "display/display_setup.h"
-// STUB
+
+#include "display/assets.h"
+#include "display/frame.h"
+#include "game/game_images.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "shell/log.h"
+#include "shell/settings.h"
+
 int displayWidth = 800, displayHeight = 600;
 int virtualWidth = 1280, virtualHeight = 960;
 std::array<int, 2500> modeWidths{}, modeHeights{};
 int modeCount = 0;
 int displayReady = 0;
-void BuildModeList() {}
-void ChooseVirtualResolution() {}
-void SetupDisplay() {}
-void ResetDisplayState() {}
+bool displayFailed = false;
+
+namespace {
+
+constexpr const char* kCrashMarker = "crash.dat";
+constexpr const char* kDivider = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+// Entry 0 of the mode tables stays empty, so they hold one size fewer than
+// their length. A display reporting more sizes keeps the first ones.
+constexpr int kMaxModes = static_cast<int>(modeWidths.size()) - 1;
+
+bool UsableSize(int w, int h) { return h == w * 10 / 16 || h == w * 9 / 16 || h == w * 3 / 4; }
+
+bool Listed(int w, int h) {
+    for (int i = 1; i <= modeCount; ++i) {
+        if (modeWidths[i] == w && modeHeights[i] == h) return true;
+    }
+    return false;
+}
+
+void UseBackend(int engine) {
+    static const char* const kLogLines[] = {"\tUsing OpenGL Driver", "\tUsing DirectX 9 Driver",
+                                            "\tUsing DirectX 7 Driver"};
+    platform::SelectBackend(engine);
+    if (engine >= 0 && engine <= 2) Log(kLogLines[engine]);
+}
+
+// Full screen wants the deepest of 32, 24 and 16 bits that the display offers
+// at this size; without one the game runs in a window of the same size.
+int ChooseDepth() {
+    if (Settings[setting::Fullscreen] != 1) return 0;
+    for (int depth : {32, 24, 16}) {
+        if (platform::FullscreenModeExists(displayWidth, displayHeight, depth)) return depth;
+    }
+    AddNotification("Can't set to fullscreen in this resolution.", 1);
+    return 0;
+}
+
+void CreateCrashMarker() { platform::CloseTextWriter(platform::OpenTextWriter(kCrashMarker)); }
+
+}  // namespace
+
+void BuildModeList() {
+    std::vector<platform::DisplayMode> modes;
+    const int layerModes = platform::CountDisplayModes();
+    for (int i = 0; i < layerModes; ++i) modes.push_back(platform::GetDisplayMode(i));
+    BuildModeListFrom(modes);
+}
+
+void BuildModeListFrom(const std::vector<platform::DisplayMode>& modes) {
+    modeCount = 0;
+    for (const platform::DisplayMode& mode : modes) {
+        if (modeCount == kMaxModes) break;
+        if (!UsableSize(mode.width, mode.height) || Listed(mode.width, mode.height)) continue;
+        ++modeCount;
+        modeWidths[modeCount] = mode.width;
+        modeHeights[modeCount] = mode.height;
+        if (mode.width == Settings[setting::Width] && mode.height == Settings[setting::Height]) {
+            Settings[setting::modeIndex] = modeCount;
+            displayWidth = mode.width;
+            displayHeight = mode.height;
+        }
+    }
+    // A wanted size that is not listed gives way to the current display size.
+    Settings[setting::Width] = displayWidth;
+    Settings[setting::Height] = displayHeight;
+}
+
+void ChooseVirtualResolution() {
+    Settings[setting::widescreen] = 0;
+    virtualWidth = 1280;
+    virtualHeight = 960;
+    if (displayHeight == displayWidth * 9 / 16) {
+        Settings[setting::widescreen] = 1;
+        virtualWidth = 1600;
+        virtualHeight = 900;
+        Log("\tWidescreen mode!");
+    }
+    if (displayHeight == displayWidth * 10 / 16) {
+        Settings[setting::widescreen] = 1;
+        virtualWidth = 1440;
+        virtualHeight = 900;
+        Log("\tWidescreen mode B (10:16)!");
+    }
+    platform::SetVirtualResolution(virtualWidth, virtualHeight);
+}
+
+void SetupDisplay() {
+    BuildModeList();
+    Log("");
+    Log(kDivider);
+    Log("Applying Graphical Settings");
+    if (displayReady == 1) {
+        platform::CloseDisplay();
+        Log("\tChanged Graphics Mode ingame.");
+    }
+
+    // A marker left behind means the last setup died: leave OpenGL for DirectX 9.
+    if (platform::FileExists(kCrashMarker) && Settings[setting::GFXEngine] == 0) {
+        Settings[setting::GFXEngine] = 1;
+    }
+    UseBackend(Settings[setting::GFXEngine]);
+
+    const int depth = ChooseDepth();
+    Log("\tResolution : " + std::to_string(displayWidth) + "x" + std::to_string(displayHeight) + "," +
+        std::to_string(depth));
+
+    CreateCrashMarker();
+    const bool opened = platform::OpenDisplay(displayWidth, displayHeight, depth, 60);
+    // With no display at the first setup there is nothing to draw on or load
+    // into: start-up reports it and ends. The marker stays, so the next start
+    // tries another back-end. Later setups carry on as before.
+    if (!opened && displayReady == 0) {
+        Log("\tCould not open the display: " + platform::LastDisplayError());
+        displayFailed = true;
+        return;
+    }
+    displayFailed = false;
+
+    ChooseVirtualResolution();
+    LoadCommonAssets();
+    LoadGameImages();
+
+    Log(kDivider);
+    platform::DeleteFile(kCrashMarker);
+}
+
+void ResetDisplayState() {
+    displayWidth = 800;
+    displayHeight = 600;
+    virtualWidth = 1280;
+    virtualHeight = 960;
+    modeWidths.fill(0);
+    modeHeights.fill(0);
+    modeCount = 0;
+    displayReady = 0;
+    displayFailed = false;
+}

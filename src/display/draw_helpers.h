@@ -35,3 +35,5 @@ void DrawImageBudgeted(platform::Handle image, int x, int y, int frame, int slot
 void DrawImageGlow(platform::Handle image, int x, int y, int frame, platform::Handle glow,
                    float glowScale, float glowAlpha);
 void DrawBackground();
+// Zero counts and budgets, background colour and target back to (0.2, 0, 1) (tests).
+void ResetDrawHelpers();

@@ -1,11 +1,126 @@
 #include "display/frame.h"
-// STUB
-std::list<ment> notifications;
-int frameToggle = 0, settingsOpen = 0, overlayOn = 0, pauseState = 0;
+
+#include "audio/music.h"
+#include "display/assets.h"
+#include "display/draw_helpers.h"
+#include "display/pause_menu.h"
+#include "display/screenshot.h"
+#include "display/settings_panel.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "scores/popups.h"
+#include "shell/closing_screen.h"
+#include "shell/settings.h"
+
+int frameToggle = 0;
+int settingsOpen = 0;
+int overlayOn = 0;
+int pauseState = 0;
 int pointerX = 0, pointerY = 0;
 int32_t lastFrameMs = 0;
-int frameMs = 16, smoothedFps = 60;
+int frameMs = 16;
+int smoothedFps = 60;
 long long reclaimedBytes = 0;
-int FinishFrame(int) { return 0; }
-void AddNotification(const std::string& text, int c) { notifications.emplace_back(text, c); }
-void ResetFrameState() {}
+
+namespace {
+
+namespace key {
+enum : int { Tab = 9, Escape = 27, F4 = 115, F11 = 122, F12 = 123, LeftAlt = 164, RightAlt = 165 };
+}
+
+constexpr int kPointerIcon = 63;
+constexpr int kPauseAvailable = 1, kPauseRunning = 2;
+
+bool SlowSystemSkipsThisFrame() { return Settings[setting::ESS] != 0 && frameToggle == 1; }
+
+void HandleTab() {
+    if (!platform::KeyHit(key::Tab)) return;
+    settingsOpen = 1 - settingsOpen;
+    WriteSetupFile();
+}
+
+// The screenshot and the pause menu only on frames that are presented.
+int HandlePresentedFrameKeys() {
+    if (SlowSystemSkipsThisFrame()) return 0;
+    if (platform::KeyHit(key::F11)) TakeScreenshot();
+    if (!platform::KeyDown(key::Escape) || pauseState != kPauseAvailable) return 0;
+    pauseState = kPauseRunning;
+    const int result = PauseMenu();
+    pauseState = kPauseAvailable;
+    return result;
+}
+
+void DrawPointer(int showPointer) {
+    if (showPointer != 1 && settingsOpen != 1) return;
+    platform::DrawImage(iconsSmooth, platform::PointerX() + 12, platform::PointerY() + 12, kPointerIcon);
+}
+
+void MeasureFrame() {
+    // Read after the present: our drawing layer does a frame's real drawing
+    // work when it presents, so the measured frame must include it.
+    const int32_t clock = ClockMs();
+    frameMs = int(uint32_t(clock) - uint32_t(lastFrameMs));
+    smoothedFps = (1000 / frameMs + 2 * smoothedFps) / 3;
+    lastFrameMs = clock;
+}
+
+void PaceFrame() {
+    // 1 ms sleeps until 60 frames per second less 2 ms of slack; differences
+    // are taken in unsigned arithmetic so the 32-bit clock may wrap.
+    constexpr double kPacedMs = 1000.0 / 60 - 2;
+    uint32_t elapsed = 0;
+    do {
+        platform::SleepMs(1);
+        elapsed = uint32_t(ClockMs()) - uint32_t(lastFrameMs);
+    } while (double(elapsed) < kPacedMs);
+}
+
+bool CloseWanted() {
+    const bool altF4 =
+        platform::KeyDown(key::F4) && (platform::KeyDown(key::LeftAlt) || platform::KeyDown(key::RightAlt));
+    return altF4 || platform::CloseRequested();
+}
+
+}  // namespace
+
+int FinishFrame(int showPointer) {
+    DrawScorePopups();
+    HandleTab();
+    if (frameToggle == 1) reclaimedBytes = platform::ReclaimMemory();
+    const int pauseResult = HandlePresentedFrameKeys();
+    StepSettingsPanel();
+    ResetDrawState();
+    SetScaleXY(1.5f, 1.5f);
+    platform::SetFont(namedFonts[1]);
+    if (platform::KeyHit(key::F12)) overlayOn = 1 - overlayOn;
+    if (overlayOn == 1) {
+        DrawOverlay();
+        SetScaleXY(1.5f, 1.5f);
+    }
+    DrawPointer(showPointer);
+    pointerX = int(platform::PointerX());
+    pointerY = int(platform::PointerY());
+    PaceFrame();
+    MusicFrame();
+    DrawNotifications();
+    if (!SlowSystemSkipsThisFrame()) platform::Present(false);
+    MeasureFrame();
+    frameToggle = 1 - frameToggle;
+    if (CloseWanted()) ClosingScreen();
+    return pauseResult;
+}
+
+void ResetFrameState() {
+    ResetNotifications();
+    frameToggle = 0;
+    settingsOpen = 0;
+    overlayOn = 0;
+    pauseState = 0;
+    pointerX = pointerY = 0;
+    lastFrameMs = 0;
+    frameMs = 16;
+    smoothedFps = 60;
+    reclaimedBytes = 0;
+}

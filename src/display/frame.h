@@ -29,3 +29,8 @@ int FinishFrame(int showPointer);
 void AddNotification(const std::string& text, int c);
 // Back to the start values (tests).
 void ResetFrameState();
+
+// Parts of the frame routine, each in its own file.
+void DrawOverlay();
+void DrawNotifications();
+void ResetNotifications();

@@ -1,4 +1,17 @@
 #include "game/game_images.h"
-// STUB
+
+#include "audio/music.h"
+#include "display/engine_test.h"
+#include "platform/graphics.h"
+
 platform::Handle gameLogo = 0, menuSmooth = 0, menuCrisp = 0, gameSprites = 0;
-void LoadGameImages() {}
+
+void LoadGameImages() {
+    EngineTest(60, 2);
+    LoadInstruments();
+    const int masked = platform::kImageMasked, smooth = platform::kImageMasked | platform::kImageFiltered;
+    gameLogo = platform::LoadImage("logo.png", smooth);
+    menuSmooth = platform::LoadImageStrip("menu.png", 64, 64, 0, 4, smooth);
+    menuCrisp = platform::LoadImageStrip("menu.png", 64, 64, 0, 4, masked);
+    gameSprites = platform::LoadImageStrip("gfx.png", 64, 64, 0, 64, masked);
+}

@@ -8,3 +8,5 @@ void SetPaletteTarget(int entry, int red, int green, int blue);
 void InitPalette();
 void FadePalette(int step);
 void UsePaletteColour(int entry, float alpha);
+// Every slot back to 0, current colours black (tests).
+void ResetPalette();

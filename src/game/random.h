@@ -9,3 +9,5 @@ int32_t RandomState();
 int RandInt(int a, int b);            // a..b inclusive
 float RandReal(float a, float b);     // a up to b
 double RandUnit();                    // one real draw in [0, 1)
+// Back to the state the program starts with (tests).
+void ResetRandom();

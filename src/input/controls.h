@@ -25,7 +25,8 @@ extern std::array<JoystickInfo, 5> joystickInfo;
 extern int joystickCount;
 
 void InitControls();  // joysticks and their rest positions, then the defaults
-void SetDefaultControls();
+void SetDefaultControls();  // every slot unbound, then player 1's keys
+void ResetControls();       // no joysticks and the default table (tests)
 bool ControlDown(int actionNumber, int player);
 bool ControlCodeDown(int code);
 int ScanControls();  // the first control pressed now, or 0

@@ -211,6 +211,9 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
         return false;
     }
     UpdateScale();
+    s.pixelShift = ActiveRendererName() == "software" ? 0.5f : 0.0f;
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    s.white = gfx::MakeTexture(2, 2, white, false);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     return true;
@@ -223,6 +226,8 @@ void CloseDisplay() {
     // every opening, and their old handles find nothing from now on.
     gfx::FreeAllImages();
     gfx::FreeAllFonts();
+    if (s.white) SDL_DestroyTexture(s.white);
+    s.white = nullptr;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     s.renderer = nullptr;

@@ -20,7 +20,7 @@ Transform CurrentTransform(float x, float y) {
     float cs = std::cos(radians), sn = std::sin(radians);
     const Display& s = Screen();
     return Transform{cs * st.scaleX, -sn * st.scaleY, sn * st.scaleX, cs * st.scaleY,
-                     x, y, s.pixelsPerUnitX, s.pixelsPerUnitY};
+                     x, y, s.pixelsPerUnitX, s.pixelsPerUnitY, s.pixelShift};
 }
 
 }  // namespace gfx
@@ -95,15 +95,16 @@ void DrawImage(Handle image, float x, float y, int frame) {
 
 void DrawRect(float x, float y, float width, float height) {
     if (gfx::Recording()) gfx::Record(DrawKind::Rect, 0, 0, x, y, width, height, "");
-    if (!gfx::Screen().renderer) return;
+    if (!gfx::Screen().white) return;
     const gfx::Transform t = gfx::CurrentTransform(x, y);
-    gfx::Quad q{{t.Apply(0, 0), t.Apply(width, 0), t.Apply(width, height), t.Apply(0, height)}, {}};
-    gfx::QueueQuad(nullptr, gfx::State().blend, q);
+    gfx::Quad q{{t.Apply(0, 0), t.Apply(width, 0), t.Apply(width, height), t.Apply(0, height)},
+                {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    gfx::QueueQuad(gfx::Screen().white, gfx::State().blend, q);
 }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
     if (gfx::Recording()) gfx::Record(DrawKind::Line, 0, 0, x1, y1, x2, y2, "");
-    if (!gfx::Screen().renderer) return;
+    if (!gfx::Screen().white) return;
     // The second point turns and scales with the state about the first; the
     // line is one display pixel wide, drawn as a thin quad so it batches with
     // rectangles.
@@ -119,8 +120,8 @@ void DrawLine(float x1, float y1, float x2, float y2) {
                  {b.x + ex + nx, b.y + ey + ny},
                  {b.x + ex - nx, b.y + ey - ny},
                  {a.x - ex - nx, a.y - ey - ny}},
-                {}};
-    gfx::QueueQuad(nullptr, gfx::State().blend, q);
+                {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    gfx::QueueQuad(gfx::Screen().white, gfx::State().blend, q);
 }
 
 }  // namespace platform

@@ -77,7 +77,7 @@ std::vector<std::vector<uint32_t>> CutCells(const RgbaPixels& png, int cellWidth
                                             int firstCell, int cellCount, bool masked) {
     int perRow = png.width / cellWidth;
     int perColumn = png.height / cellHeight;
-    std::vector<std::vector<uint32_t>> cells(size_t(cellCount));
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(cellCount));
     for (int i = 0; i < cellCount; ++i) {
         std::vector<uint32_t>& cell = cells[size_t(i)];
         cell.assign(size_t(cellWidth) * size_t(cellHeight), 0);
@@ -152,7 +152,11 @@ Handle LoadImageStrip(const std::string& path, int cellWidth, int cellHeight, in
 }
 
 Handle CreateImage(int width, int height, int frames, int flags) {
-    if (width <= 0 || height <= 0 || frames <= 0 || width > 16384 || height > 16384 || frames > 4096) return 0;
+    // Sizes past what any texture holds are refused before anything is allocated.
+    if (width <= 0 || height <= 0 || frames <= 0 || width > 16384 || height > 16384 ||
+        (long long)width * height * frames > (1LL << 26)) {
+        return 0;
+    }
     std::vector<std::vector<uint32_t>> empty(size_t(frames), std::vector<uint32_t>(size_t(width) * size_t(height), 0));
     return gfx::Register(width, height, empty, flags);
 }

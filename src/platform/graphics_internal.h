@@ -66,6 +66,15 @@ struct Display {
     int pixelWidth = 0, pixelHeight = 0;      // the back buffer
     int requestedVirtualWidth = 0, requestedVirtualHeight = 0;  // 0: display size
     float pixelsPerUnitX = 1, pixelsPerUnitY = 1;
+    // SDL's software renderer fills a pixel by testing its top-left corner
+    // where OpenGL tests its centre; moving every vertex half a pixel up and
+    // left makes both cover the same pixels (the ones the collision test
+    // samples).
+    float pixelShift = 0;
+    // A small white texture that rectangles and lines are drawn with, spread
+    // over the whole quad: SDL's software renderer ignores the blend mode of
+    // untextured geometry (and of geometry that samples one texel).
+    SDL_Texture* white = nullptr;
     std::string caption;
 };
 
@@ -99,8 +108,9 @@ struct Transform {
     float a, b, c, d;  // rotation and scale, in virtual units
     float x, y;        // anchor, virtual units
     float px, py;      // virtual to pixel factors
+    float shift;       // pixels added to both coordinates (see Display)
     SDL_FPoint Apply(float u, float v) const {
-        return SDL_FPoint{(x + a * u + b * v) * px, (y + c * u + d * v) * py};
+        return SDL_FPoint{(x + a * u + b * v) * px + shift, (y + c * u + d * v) * py + shift};
     }
 };
 Transform CurrentTransform(float x, float y);

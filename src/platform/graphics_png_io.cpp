@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -49,9 +47,14 @@ bool EncodeToFile(FILE* file, int width, int height, const png_bytep* rows, int 
 }  // namespace
 
 bool ReadPng(const std::string& path, RgbaPixels& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Plain stdio: a folder or an unreadable file simply reads as nothing.
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::vector<unsigned char> data;
+    unsigned char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
+    std::fclose(file);
     if (data.empty()) return false;
 
     png_image image{};

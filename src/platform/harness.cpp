@@ -33,6 +33,8 @@ void SetFrameHook(std::function<void(long long frame)> hook) { Harness().frameHo
 
 long long PresentCount() { return Harness().presentCount; }
 
+void SetSleepHook(std::function<void(uint32_t nowMs)> hook) { Harness().sleepHook = std::move(hook); }
+
 void SetKey(int vk, bool down) {
     if (down)
         internal::PressKey(vk);
@@ -58,7 +60,9 @@ void RequestClose(bool on) { internal::SetCloseRequested(on); }
 void SetFakeJoysticks(int count, int buttons) { internal::SetFakeJoysticks(count, buttons); }
 void SetJoystickAxis(int index, int axis, float value) { internal::SetFakeJoystickAxis(index, axis, value); }
 void SetJoystickHat(int index, float hat) { internal::SetFakeJoystickHat(index, hat); }
-void SetJoystickButton(int index, int button, bool down) { internal::SetFakeJoystickButton(index, button, down); }
+void SetJoystickButton(int index, int button, bool down) {
+    internal::SetFakeJoystickButton(index, button, down);
+}
 
 void SetFixedDateTime(const LocalDateTime& when) {
     Harness().fixedDate = true;
@@ -73,6 +77,7 @@ void Reset() {
     Harness() = internal::HarnessState{};
     internal::ResetInputState();
     internal::SetFakeJoysticks(0, 0);
+    internal::ResetPointerScript();
 }
 
 }  // namespace harness

@@ -20,6 +20,9 @@ void SetFrameCost(uint32_t ms);
 // input frame by frame from here.
 void SetFrameHook(std::function<void(long long frame)> hook);
 long long PresentCount();
+// Called after every sleep of the manual clock with the new time, so tests can
+// script input during waits that draw nothing (key-release waits, pauses).
+void SetSleepHook(std::function<void(uint32_t nowMs)> hook);
 
 void SetKey(int vk, bool down);  // a press also counts as a hit
 void ReleaseAllKeys();

@@ -13,6 +13,7 @@ struct HarnessState {
     uint32_t manualMs = 0;
     uint32_t frameCostMs = 0;
     std::function<void(long long)> frameHook;
+    std::function<void(uint32_t)> sleepHook;
     long long presentCount = 0;
     bool fixedDate = false;
     LocalDateTime date;

@@ -23,14 +23,19 @@ void QueueUtf8(const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (size_t i = 0; bytes[i] != 0;) {
         const unsigned char lead = bytes[i];
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0) {
             ++i;
             continue;
         }
         int code = length == 1 ? lead : lead & (0x7F >> length);
         int taken = 1;
-        while (taken < length && (bytes[i + taken] & 0xC0) == 0x80) code = (code << 6) | (bytes[i + taken++] & 0x3F);
+        while (taken < length && (bytes[i + taken] & 0xC0) == 0x80)
+            code = (code << 6) | (bytes[i + taken++] & 0x3F);
         if (taken == length) internal::QueueTypedChar(code);
         i += taken;
     }
@@ -51,28 +56,21 @@ void PumpEvents() {
         switch (event.type) {
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0)
-                    internal::PressKey(internal::VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym));
+                    internal::PressKey(
+                        internal::VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym));
                 break;
             case SDL_KEYUP:
-                internal::ReleaseKey(internal::VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym));
+                internal::ReleaseKey(
+                    internal::VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym));
                 break;
-            case SDL_TEXTINPUT:
-                QueueUtf8(event.text.text);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                internal::PressMouseButton(GameButton(event.button.button));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                internal::ReleaseMouseButton(GameButton(event.button.button));
-                break;
-            case SDL_QUIT:
-                internal::SetCloseRequested(true);
-                break;
+            case SDL_TEXTINPUT: QueueUtf8(event.text.text); break;
+            case SDL_MOUSEBUTTONDOWN: internal::PressMouseButton(GameButton(event.button.button)); break;
+            case SDL_MOUSEBUTTONUP: internal::ReleaseMouseButton(GameButton(event.button.button)); break;
+            case SDL_QUIT: internal::SetCloseRequested(true); break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) internal::SetCloseRequested(true);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -1,8 +1,8 @@
 // Keyboard, typed characters, mouse buttons and the close request: the state
 // that the event pump and the test harness write and the game polls.
-#include <utility>
 #include <array>
 #include <deque>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/input_state.h"

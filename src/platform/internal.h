@@ -18,5 +18,7 @@ void WindowToVirtual(int wx, int wy, float& vx, float& vy);
 
 // True while a test has placed the pointer by hand. (graphics side)
 bool PointerScripted();
+// Forgets a scripted pointer position. (graphics side)
+void ResetPointerScript();
 
 }  // namespace platform::internal

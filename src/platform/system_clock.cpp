@@ -17,9 +17,10 @@ uint32_t MilliSecs() {
 void SleepMs(int ms) {
     if (ms < 0) ms = 0;
     internal::HarnessState& harness = internal::Harness();
-    if (harness.manualClock)
+    if (harness.manualClock) {
         harness.manualMs += static_cast<uint32_t>(ms);
-    else
+        if (harness.sleepHook) harness.sleepHook(harness.manualMs);
+    } else
         SDL_Delay(static_cast<Uint32>(ms));
     PumpEvents();
 }

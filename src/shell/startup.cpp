@@ -1,7 +1,128 @@
 #include "shell/startup.h"
-// STUB
+
+#include <cstdint>
+#include <iostream>
+
+#include "audio/effects.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "game/palette.h"
+#include "game/play_game.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
+#include "shell/closing_screen.h"
+#include "shell/identity.h"
+#include "shell/log.h"
+#include "shell/settings.h"
+#include "shell/title_screen.h"
+
 int mouseGame = 0;
 int redefinablePlayers = 4;
 int badgeSlots = 16;
-bool StartUp() { return false; }
-int Main() { return 1; }
+
+namespace {
+
+constexpr const char* kDataFolder = "Files/";
+constexpr int32_t kMinimumLoadingMs = 2500;
+
+std::string NoDisplayMessage() {
+    return "One Heron Wren could not open a display: " + platform::LastDisplayError() +
+           ". Is a desktop session (X11 or Wayland) running?";
+}
+
+// The player sees the reason on the terminal, and it stays in "Debug.txt" for
+// a bug report.
+void ReportNoDisplay() {
+    const std::string message = NoDisplayMessage();
+    std::cerr << message << '\n';
+    Log(message);
+}
+
+// The program starts in its own folder, wherever it was launched from. A
+// missing data folder is told to the player; the program then works where it is.
+void EnterBaseFolder(const std::string& baseFolder) {
+    const std::string base = baseFolder.empty() ? platform::ExecutableDir() : baseFolder;
+    platform::ChangeDir(base);
+    if (!platform::FileExists(kDataFolder)) {
+        std::cerr << "One Heron Wren could not find its data folder " << platform::CurrentDir() << "/"
+                  << kDataFolder << "; it will read and write its files in " << platform::CurrentDir()
+                  << " instead.\n";
+    }
+}
+
+// Steps 14 and 15: into the data folder, then the log and its banner.
+void OpenDataFolderAndLog(const std::string& baseFolder) {
+    EnterBaseFolder(baseFolder);
+    platform::ChangeDir(kDataFolder);
+    OpenLog();
+    WriteLogBanner();
+}
+
+// Display setup and loading take at least this long together; the wait keeps
+// pumping events so the window stays responsive.
+void WaitForMinimumLoadingTime(int32_t t0) {
+    const auto elapsed = [t0] { return static_cast<int32_t>(static_cast<uint32_t>(ClockMs()) - static_cast<uint32_t>(t0)); };
+    while (elapsed() < kMinimumLoadingMs) platform::SleepMs(1);
+}
+
+}  // namespace
+
+bool StartUp(const std::string& baseFolder) {
+    if (!platform::InitPlatform()) {
+        OpenDataFolderAndLog(baseFolder);
+        ReportNoDisplay();
+        return false;
+    }
+    platform::SetCaption(WindowTitle());
+
+    FillPhraseTable();
+    backgroundColour = {0.2f, 0, 1};
+    backgroundTarget = {0.2f, 0, 1};
+    FillAboutLines();
+    platform::HidePointer();
+    lastFrameMs = ClockMs();
+    spriteBudget[1] = 50000;
+    spriteBudget[2] = 50000;
+    InitControls();
+    SetDefaultSettings();
+    ResetEffects();
+    BuildScrambleKey();  // before any change of folder
+
+    OpenDataFolderAndLog(baseFolder);
+    ReadSetupFile();
+    platform::ChangeDir(GameFolder());
+
+    const int32_t t0 = ClockMs();
+    SetupDisplay();
+    if (displayFailed) {
+        ReportNoDisplay();
+        return false;
+    }
+
+    mouseGame = 0;
+    redefinablePlayers = 4;
+    badgeSlots = 16;
+    pauseState = 0;
+    bestValues.fill(0);
+    Log("Finished Loading");
+
+    InitPalette();
+    InitPalette();
+    FadePalette(1024);
+    WaitForMinimumLoadingTime(t0);
+    return true;
+}
+
+int Main() {
+    if (!StartUp()) {
+        CloseLog();
+        platform::ShutdownPlatform();
+        return 1;
+    }
+    TitleScreen();
+    ClosingScreen();
+}

@@ -1,11 +1,15 @@
 #pragma once
 // The program's entry: start-up, the title screen, the closing screen.
+#include <string>
 
 // Start-up up to the title screen: tables, key, folders, log, setup file,
-// display, palette and the minimum loading time. Returns false when no
-// display could be opened (the message is already on standard error and in the log).
-bool StartUp();
-// StartUp, then the title screen and the closing screen. Never returns normally.
+// display, palette and the minimum loading time. The program works in
+// baseFolder (empty: the folder of its executable), where "Files/" lies.
+// Returns false when no display could be opened (the message is already on
+// standard error and in the log).
+bool StartUp(const std::string& baseFolder = {});
+// StartUp, then the title screen and the closing screen. Returns 1 when
+// start-up fails; otherwise the closing screen ends the process.
 int Main();
 
 // Run-wide values set after the display is set up.

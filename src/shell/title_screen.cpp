@@ -1,5 +1,294 @@
 #include "shell/title_screen.h"
-// STUB
-std::array<std::string, 100> AboutLines;
-void FillAboutLines() {}
-void TitleScreen() {}
+
+#include <cstdint>
+
+#include "audio/effects.h"
+#include "display/assets.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "display/settings_panel.h"
+#include "game/game_images.h"
+#include "game/play_game.h"
+#include "input/control_names.h"
+#include "input/controls.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "scores/online.h"
+#include "scores/score_table.h"
+#include "scores/scores.h"
+#include "shell/identity.h"
+#include "shell/settings.h"
+
+TitleState titleState;
+std::function<void()> playGameHook = PlayGame;
+
+void ResetTitleState() { titleState = TitleState{}; }
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kEnter = 13;
+constexpr int kMenuEffect = 98;
+constexpr int kPictureScale = 24;  // the menu sprites are drawn 24 times their size
+constexpr int kMusicTrackSlot = 1;
+
+// Everything that depends on where the panel stands this frame.
+struct Layout {
+    int W, H;  // virtual size
+    int E;     // panel width
+    int F;     // panel left edge
+};
+
+Layout CurrentLayout(int slideIn) {
+    Layout l;
+    l.W = virtualWidth;
+    l.H = virtualHeight;
+    // Small displays get a wider panel so its text stays readable.
+    l.E = displayWidth >= 900 ? 335 : 415;
+    l.F = l.W - (l.E + 5) + 800 - 25 * slideIn;
+    return l;
+}
+
+struct TabSpec {
+    int digitKey, functionKey;
+    float hitLeft;  // fraction of the panel width
+    const char* label;
+    float labelCentre;
+};
+const TabSpec kTabs[3] = {
+    {49, 112, 0.0f, "1.Hiscore", 0.2f},
+    {50, 113, 0.33f, "2.Online", 0.5f},
+    {51, 114, 0.66f, "3.About", 0.8f},
+};
+
+bool TabAvailable(int tab) { return tab != 1 || onlineEnabled == 1; }
+
+const char* const kPathNames[3] = {"Path One", "Path Two", "Path Three"};
+
+void DrawPicturePiece(int x, int y, int frame) {
+    SetColourAlpha(255, 255, 255, 1);
+    DrawImageBudgeted(menuCrisp, x, y, frame, 1);
+    SetColourAlpha(255, 255, 255, 0.4f);
+    DrawImageBudgeted(menuSmooth, x, y, frame, 1);
+}
+
+// Three pieces move against the pointer by different fractions, which gives depth.
+void DrawDriftingPicture(int slideIn) {
+    const int W = virtualWidth, H = virtualHeight;
+    const float S = kPictureScale;
+    const float px = float(W) - platform::PointerX();
+    const float py = float(H) - platform::PointerY();
+    const float halfW = float(W / 2), halfH = float(H / 2);
+    const float still = float(32 - slideIn);
+
+    SetScaleXY(S);
+    DrawPicturePiece(int(halfW - 32 * S + px / 256), int(halfH - 32 * S - 50 * still + py / 150), 0);
+
+    const int s1 = int(0.5f * S), s2 = int(0.7f * S);
+    SetScaleXY(S / 2);
+    DrawPicturePiece(int(halfW - 32 * s1 + px / 100), int(float(H) - 54 * s2 + 64 * still + py / 50), 2);
+
+    SetScaleXY(S);
+    DrawPicturePiece(int(halfW - 32 * S + px / 32), int(halfH - 28 * S + 50 * still + py / 20), 1);
+}
+
+void DrawPanel(const Layout& l) {
+    SetColourAlpha(0, 0, 0, 0.5f);
+    platform::DrawRect(float(l.F), 5, float(l.E), float(l.H - 10));
+    SetColourAlpha(255, 255, 255, 0.3f);
+    platform::DrawRect(float(l.F), 5, float(l.E), 35);
+
+    SelectFont(2, 2);
+    for (int t = 0; t < 3; ++t) {
+        if (!TabAvailable(t)) continue;
+        const float shade = titleState.tab == t ? 255 : 0;
+        SetColourAlpha(shade, shade, shade, 1);
+        DrawTextAligned(int(float(l.F) + kTabs[t].labelCentre * float(l.E)), 23, kTabs[t].label, 1, 1);
+    }
+}
+
+void ChooseTab(const Layout& l) {
+    if (activeField != 0) return;
+    for (int t = 0; t < 3; ++t) {
+        if (!TabAvailable(t)) continue;
+        const bool clicked = platform::MouseDown(1) &&
+                             PointerOver(int(float(l.F) + kTabs[t].hitLeft * float(l.E)), 5, int(0.3f * float(l.E)), 50);
+        const bool asked = platform::KeyDown(kTabs[t].digitKey) || platform::KeyDown(kTabs[t].functionKey) || clicked;
+        if (asked && !titleState.tabLatch) {
+            PlayEffect(kMenuEffect, 2, 1, 0);
+            titleState.tabLatch = true;
+            titleState.tab = t;
+        }
+    }
+}
+
+void DrawTabContent(const Layout& l) {
+    SetColourAlpha(255, 255, 255, 1);
+    DrawScoreTable(localScores, l.F, l.E, currentGameMode, currentLevel, currentGameFlags, titleState.tab == 0);
+
+    SetColourAlpha(255, 255, 255, 1);
+    SelectFont(1, 7);
+    const int I = l.F + l.E / 2;
+    // The Online tab can never be chosen while the service is off, and this game keeps it off.
+    if (titleState.tab == 0) DrawHiscoresTab(l.F, l.E);
+    if (titleState.tab == 2) {
+        DrawTextAligned(I, 50, "About", 1, 0);
+        SelectFont(1, 2);
+        backgroundTarget = {0, 0.2f, 1};
+        for (int n = 1; n <= 28; ++n) DrawTextAligned(I, 95 + 20 * n, AboutLines[n], 1, 0);
+    }
+}
+
+// Blinks yellow until the player picks a resolution other than the default 800 wide.
+void DrawSettingsHint() {
+    ResetDrawState();
+    const bool small = displayWidth < 900;
+    SetColourAlpha(255, 255, 255, 1);
+    SelectFont(2, small ? 4 : 3);
+    // Taken unsigned, so the blink keeps its rhythm when the clock wraps.
+    if (Settings[setting::Width] == 800 && uint32_t(ClockMs()) % 800 < 400) SetColourAlpha(255, 255, 0);
+    DrawTextAligned(4, 4, "Hit [Tab] for settings", 0, 0);
+
+    SetColourAlpha(180, 255, 180, 1);
+    SelectFont(2, small ? 3 : 2);
+    DrawTextAligned(4, 35, "Redefine Controls", 0, 0);
+    DrawTextAligned(4, 55, "Audio Options", 0, 0);
+    DrawTextAligned(4, 75, "and Hi-Def gaming!", 0, 0);
+}
+
+void DrawStartPrompt(const Layout& l) {
+    SetColourAlpha(255, 255, 255, 1);
+    platform::SetFont(namedFonts[7]);
+    const std::string prompt = "Press Start (" + ControlName(ControlTable[action::Button1]) + ") To Begin";
+    DrawTextAligned((l.W - l.E) / 2, l.H / 2 - 25 * titleState.slideIn + 800, prompt, 1, 1);
+}
+
+void StopMusicTrack() {
+    platform::Handle& track = ChannelTable[kMusicTrackSlot];
+    if (track != 0 && platform::AudioIsPlaying(track)) {
+        platform::AudioStop(track);
+        platform::AudioFreeChannel(track);
+        track = 0;
+    }
+}
+
+void StartGame(const Layout& l) {
+    PlayEffect(kMenuEffect, 1.5f, 1, 0);
+    StopMusicTrack();
+    pauseState = 1;
+    platform::MovePointer(float(l.W), float(l.H));
+    playGameHook();
+    pauseState = 0;
+    graphScroll = 0;
+    markIndex = 0;
+    titleState.backFromGame = true;
+    titleState.startLatch = true;
+    titleState.slideIn = 0;
+}
+
+bool StartControlHeld() {
+    static const int kStartActions[] = {action::Button1, action::Button2, action::Button3,
+                                        action::Button4, action::Up,      action::Down};
+    for (int player = 1; player <= 4; ++player)
+        for (int a : kStartActions)
+            if (ControlDown(a, player)) return true;
+    return platform::KeyDown(kEnter);
+}
+
+// A start acts on the frame after the control is first seen, and only once
+// the control has been let go since the last start or path change.
+void CheckStart(const Layout& l) {
+    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && activeField == 0) StartGame(l);
+    titleState.startHeld = StartControlHeld();
+    if (!titleState.startHeld) titleState.startLatch = false;
+}
+
+void DrawAndClickPaths(const Layout& l, int J) {
+    SelectFont(2, 6);
+    for (int k = 0; k < 3; ++k) {
+        const int x = (l.W - l.E) / 2 - 100;
+        const int y = l.H / 2 - J + 200 + 50 * k;
+        SetColourAlpha(255, 255, 255, currentGameMode == k ? 1.0f : 0.5f);
+        DrawTextAligned(x, y, kPathNames[k], 0, 0);
+        if (platform::MouseDown(1) && PointerOver(x, y, 200, 40) && !titleState.tabLatch) {
+            currentGameMode = k;
+            PlayEffect(kMenuEffect, 1, 1, 0);
+            titleState.tabLatch = true;
+        }
+    }
+}
+
+bool PathControlHeld(int actionNumber) { return ControlDown(actionNumber, 1) || ControlDown(actionNumber, 2); }
+
+void StepPathByKeys() {
+    if (titleState.startLatch || activeField != 0) return;
+    if (PathControlHeld(action::Up)) {
+        currentGameMode = currentGameMode <= 0 ? 2 : currentGameMode - 1;
+        PlayEffect(kMenuEffect, 0.95f, 1, 0);
+        titleState.startLatch = true;
+    }
+    if (!titleState.startLatch && PathControlHeld(action::Down)) {
+        currentGameMode = currentGameMode >= 2 ? 0 : currentGameMode + 1;
+        PlayEffect(kMenuEffect, 1.05f, 1, 0);
+        titleState.startLatch = true;
+    }
+}
+
+bool TabInputsReleased() {
+    if (platform::MouseDown(1)) return false;
+    for (const TabSpec& t : kTabs)
+        if (platform::KeyDown(t.digitKey) || platform::KeyDown(t.functionKey)) return false;
+    return true;
+}
+
+// Once the slide-in is over, the logo's lower edge meets the start prompt's centre.
+void DrawLogo(const Layout& l, int J) {
+    SetColourAlpha(255, 255, 255, 1);
+    SetScaleXY(1);
+    platform::DrawImage(gameLogo, float((l.W - l.E) / 2), float(l.H / 2 + J - platform::ImageHeight(gameLogo) / 2), 0);
+}
+
+// An Escape still held from the game (pause menu, name entry) must be let go first.
+void CheckEscape() {
+    const bool escape = platform::KeyDown(kEscape);
+    titleState.backFromGame = titleState.backFromGame && escape;
+    if (!titleState.backFromGame && escape) titleState.quitRequested = true;
+}
+
+}  // namespace
+
+void TitleFrame() {
+    ClearFrame(1);
+    ResetDrawState();
+    DrawBackground();
+
+    DrawDriftingPicture(titleState.slideIn);
+    ResetDrawState();
+    CleanLoginFields();
+    if (titleState.slideIn < 32) titleState.slideIn += 1;
+
+    const Layout l = CurrentLayout(titleState.slideIn);
+    DrawPanel(l);
+    ChooseTab(l);
+    DrawTabContent(l);
+    DrawSettingsHint();
+    DrawStartPrompt(l);
+    CheckStart(l);
+
+    // Taken after the start check, so after a game the paths and logo slide in afresh.
+    const int J = 800 - 25 * titleState.slideIn;
+    DrawAndClickPaths(l, J);
+    StepPathByKeys();
+    const bool released = TabInputsReleased();
+    DrawLogo(l, J);
+    FinishFrame(1);
+    CheckEscape();
+    if (released) titleState.tabLatch = false;
+}
+
+void TitleScreen() {
+    ResetTitleState();
+    while (!titleState.quitRequested) TitleFrame();
+}

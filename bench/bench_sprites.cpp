@@ -1,0 +1,145 @@
+// Sprites per 60 Hz frame, drawn as the engine test draws them: a 32x32
+// sprite at random rotation, scale 2, alpha 0, at random places of a
+// 1280x960 virtual screen shown in an 800x600 window. Each back-end runs our
+// batched layer and a plain SDL loop (SDL_RenderCopyEx per sprite, logical
+// size scaling) in the same run; compare their sprites_per_frame counters.
+//
+//   software: SDL_VIDEODRIVER=offscreen ./bench_sprites
+//   opengl:   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_sprites
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int kSpritesPerFrame = 2000;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+struct Sprite {
+    float x, y, angle;
+};
+
+std::vector<Sprite> Sprites() {
+    std::mt19937 random(290);
+    std::vector<Sprite> sprites(kSpritesPerFrame);
+    for (Sprite& s : sprites) {
+        s.angle = float(std::uniform_int_distribution<int>(1, 360)(random));
+        s.y = float(std::uniform_int_distribution<int>(1, 960)(random));
+        s.x = float(std::uniform_int_distribution<int>(1, 1280)(random));
+    }
+    return sprites;
+}
+
+uint32_t SpritePixel(int x, int y) {
+    int dx = x - 16, dy = y - 16;
+    return dx * dx + dy * dy < 225 ? 0xFFFFC040u : 0xFF000000u;  // a disc on black
+}
+
+const char* const kBackends[] = {"opengl", "opengles2", "software"};
+
+void Report(benchmark::State& state, double seconds, long long frames, const std::string& renderer) {
+    double msPerFrame = seconds * 1000.0 / double(frames);
+    state.counters["sprites_per_frame"] = kSpritesPerFrame * kFrameMs / msPerFrame;
+    state.counters["ms_per_frame"] = msPerFrame;
+    state.SetLabel(renderer);
+}
+
+void OurLayer(benchmark::State& state) {
+    using namespace platform;
+    if (!InitPlatform()) return state.SkipWithError("no video");
+    SelectBackend(int(state.range(0)));
+    if (!OpenDisplay(800, 600, 0, 60)) return state.SkipWithError("no display");
+    SetVirtualResolution(1280, 960);
+    SetAutoMidHandle(true);
+    Handle pixmap = GrabPixmap(0, 0, 32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) WritePixel(pixmap, x, y, SpritePixel(x, y));
+    }
+    SavePixmapPng(pixmap, "/tmp/heron_bench_sprite.png", 1);
+    FreePixmap(pixmap);
+    Handle sprite = LoadImage("/tmp/heron_bench_sprite.png", kImageMasked);
+    if (!sprite) return state.SkipWithError("no sprite");
+    const std::vector<Sprite> sprites = Sprites();
+    long long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ClearBackBuffer();
+        SetScale(2, 2);
+        SetColour(0, 0, 0);
+        SetAlpha(0);
+        for (const Sprite& s : sprites) {
+            SetRotation(s.angle);
+            DrawImage(sprite, s.x, s.y, 0);
+        }
+        Present(false);
+        ++frames;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Report(state, seconds, frames, ActiveRendererName());
+    CloseDisplay();
+}
+
+void PlainSdl(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no video");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // as fair as SDL gets
+    SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, 0);
+    SDL_Renderer* renderer = nullptr;
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, kBackends[state.range(0)]) == 0) {
+            renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) return state.SkipWithError("no renderer");
+    SDL_RenderSetLogicalSize(renderer, 1280, 960);
+    std::vector<uint32_t> pixels(32 * 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            uint32_t p = SpritePixel(x, y);
+            pixels[size_t(y * 32 + x)] = (p & 0xFFFFFFu) ? p : 0;  // masked black
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), 32 * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 0, 0, 0);
+    SDL_SetTextureAlphaMod(texture, 0);
+    const std::vector<Sprite> sprites = Sprites();
+    long long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const Sprite& s : sprites) {
+            SDL_FRect dst{s.x - 32, s.y - 32, 64, 64};
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.angle, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer);
+        SDL_PumpEvents();
+        ++frames;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    Report(state, seconds, frames, info.name);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+
+// Argument: the program's back-end number, 0 opengl, 2 software.
+BENCHMARK(OurLayer)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(PlainSdl)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

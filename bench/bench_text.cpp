@@ -1,0 +1,52 @@
+// One pause-menu frame of text: 180 rotated 32-pixel texts of about twenty
+// characters, through the glyph atlas, presented.
+//   SDL_VIDEODRIVER=offscreen ./bench_text
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_text
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+using namespace platform;
+
+void TextFrame(benchmark::State& state) {
+    if (!InitPlatform()) return state.SkipWithError("no video");
+    SelectBackend(int(state.range(0)));
+    if (!OpenDisplay(800, 600, 0, 60)) return state.SkipWithError("no display");
+    SetVirtualResolution(1280, 960);
+    Handle font = LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 32, 4);
+    if (!font) return state.SkipWithError("no font");
+    SetFont(font);
+    const std::string title = "One Heron Wren \xE9t\xE9 290";
+    std::mt19937 random(37171650);
+    std::vector<float> xs, ys;
+    for (int k = 0; k < 180; ++k) {
+        ys.push_back(float(random() % 960));
+        xs.push_back(float(random() % 1280));
+    }
+    float angle = 0;
+    for (auto _ : state) {
+        ClearBackBuffer();
+        angle += 0.1f;
+        SetScale(1.5f, 1.5f);
+        SetAlpha(0.4f);
+        for (int k = 0; k < 180; ++k) {
+            SetRotation(angle + 2.0f * float(k));
+            SetColour(50 * (k % 5 + 1), 50 * (k % 3 + 1), 50 * (k % 4 + 1));
+            DrawText(xs[size_t(k)] - float(TextWidth(title)) / 2, ys[size_t(k)] - float(TextHeight(title)) / 2, title);
+        }
+        Present(false);
+    }
+    state.SetLabel(ActiveRendererName());
+    CloseDisplay();
+}
+
+BENCHMARK(TextFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#include "game/game_state.h"
+#include "game/random.h"
+
+void SpawnParticle(GameState& state, int particleKind, int x, int y) {
+    // The highest free slot first; with every slot in use the particle is not made.
+    int slot = kParticleCount - 1;
+    while (slot >= 0 && state.particles[slot].kind != kind::None) --slot;
+    if (slot < 0) return;
+    Particle& particle = state.particles[slot];
+    particle.kind = particleKind;
+    particle.x = float(x) + RandReal(-64, 64);
+    particle.y = float(y) + RandReal(-64, 64);
+    particle.vx = RandReal(-0.3f, 0.3f);
+    particle.vy = RandReal(-16, -6);
+    // Note particles burst every way; bouncer particles float up.
+    if (particleKind == kind::Note) {
+        particle.vx = RandReal(-8, 8);
+        particle.vy = RandReal(-5, 5);
+    }
+    particle.life = float(RandInt(400, 600));
+}
+
+bool StepParticle(Particle& particle) {
+    particle.life -= 1.8f;
+    if (particle.life < 2) {
+        particle.life = 0;
+        particle.kind = kind::None;
+    }
+    if (particle.life <= 5) return false;
+    particle.x += particle.vx;
+    particle.y += particle.vy;
+    if (particle.kind == kind::Note) particle.vy += 0.2f;
+    if (particle.kind == kind::Bouncer) particle.vy += 0.05f;
+    return true;
+}

@@ -1,0 +1,75 @@
+// The pointer in virtual units, and the test harness's scripted position.
+#include <cmath>
+
+#include "platform/graphics_internal.h"
+#include "platform/harness.h"
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+struct Pointer {
+    bool scripted = false;
+    float x = 0, y = 0;  // the scripted position, virtual units
+};
+
+Pointer& P() {
+    static Pointer pointer;
+    return pointer;
+}
+
+void Read(float& x, float& y) {
+    if (P().scripted || !gfx::Screen().window) {
+        x = P().x;
+        y = P().y;
+        return;
+    }
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    internal::WindowToVirtual(wx, wy, x, y);
+}
+
+}  // namespace
+
+namespace internal {
+bool PointerScripted() { return P().scripted; }
+
+void ResetPointerScript() { P() = {}; }
+}  // namespace internal
+
+namespace harness {
+void SetPointer(float x, float y) {
+    P().scripted = true;
+    P().x = x;
+    P().y = y;
+}
+}  // namespace harness
+
+float PointerX() {
+    float x, y;
+    Read(x, y);
+    return x;
+}
+
+float PointerY() {
+    float x, y;
+    Read(x, y);
+    return y;
+}
+
+void MovePointer(float x, float y) {
+    P().x = x;
+    P().y = y;
+    SDL_Window* window = gfx::Screen().window;
+    if (!window || P().scripted) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_WarpMouseInWindow(window, int(std::lround(x * float(ww) / float(gfx::VirtualW()))),
+                          int(std::lround(y * float(wh) / float(gfx::VirtualH()))));
+}
+
+void ShowPointer() { SDL_ShowCursor(SDL_ENABLE); }
+void HidePointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+// TrueType text through a glyph atlas: each font renders its Latin-1 glyphs
+// once, white, onto one texture; a text is one tinted quad per character.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics_internal.h"
+
+namespace platform {
+
+namespace gfx {
+
+namespace {
+
+constexpr int kSmoothed = 4;
+
+std::vector<std::unique_ptr<Font>>& Fonts() {
+    static std::vector<std::unique_ptr<Font>> fonts(1);
+    return fonts;
+}
+
+void Destroy(Font& font) {
+    if (font.atlas) {
+        ForgetTexture(font.atlas);
+        SDL_DestroyTexture(font.atlas);
+    }
+    if (font.ttf) TTF_CloseFont(font.ttf);
+    font.atlas = nullptr;
+    font.ttf = nullptr;
+}
+
+// Latin-1 codes that are characters (the control codes draw nothing).
+bool Printable(int code) { return (code >= 32 && code < 127) || code >= 160; }
+
+// Renders every glyph, packs them on shelves and builds the atlas texture.
+bool BuildAtlas(Font& font, bool smoothed) {
+    std::array<SDL_Surface*, 256> surfaces{};
+    long long area = 0;
+    int widest = 1;
+    SDL_Color white{255, 255, 255, 255};
+    for (int code = 0; code < 256; ++code) {
+        if (!Printable(code)) continue;
+        Glyph& g = font.glyphs[size_t(code)];
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font.ttf, Uint32(code), &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        g.present = true;
+        g.advance = advance;
+        // A glyph reaching left of the pen is rendered shifted right by that much.
+        g.offsetX = std::min(minx, 0);
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font.ttf, Uint32(code), white);
+        if (!rendered) continue;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) continue;
+        surfaces[size_t(code)] = argb;
+        g.width = argb->w;
+        g.height = argb->h;
+        area += (long long)(argb->w + 1) * (argb->h + 1);
+        widest = std::max(widest, argb->w + 2);
+    }
+    int atlasWidth = 64;
+    while ((long long)atlasWidth * atlasWidth < area * 5 / 4 || atlasWidth < widest) atlasWidth *= 2;
+    // Shelves, left to right, one-pixel transparent gutters.
+    int x = 1, y = 1, shelf = 0;
+    for (int code = 0; code < 256; ++code) {
+        if (!surfaces[size_t(code)]) continue;
+        Glyph& g = font.glyphs[size_t(code)];
+        if (x + g.width + 1 > atlasWidth) x = 1, y += shelf + 1, shelf = 0;
+        g.atlasX = x;
+        g.atlasY = y;
+        x += g.width + 1;
+        shelf = std::max(shelf, g.height);
+    }
+    int atlasHeight = y + shelf + 1;
+    std::vector<uint32_t> pixels(size_t(atlasWidth) * size_t(atlasHeight), 0);
+    for (int code = 0; code < 256; ++code) {
+        SDL_Surface* s = surfaces[size_t(code)];
+        if (!s) continue;
+        const Glyph& g = font.glyphs[size_t(code)];
+        SDL_LockSurface(s);
+        for (int row = 0; row < s->h; ++row) {
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch);
+            uint32_t* dst = pixels.data() + size_t(g.atlasY + row) * size_t(atlasWidth) + size_t(g.atlasX);
+            for (int col = 0; col < s->w; ++col) {
+                uint32_t alpha = src[col] >> 24;
+                // Unsmoothed fonts get hard edges.
+                if (!smoothed) alpha = alpha >= 128 ? 255 : 0;
+                dst[col] = (alpha << 24) | 0x00FFFFFFu;
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+    font.atlasWidth = atlasWidth;
+    font.atlasHeight = atlasHeight;
+    font.atlas = MakeTexture(atlasWidth, atlasHeight, pixels.data(), smoothed);
+    return font.atlas != nullptr;
+}
+
+}  // namespace
+
+Font* FindFont(Handle font) {
+    auto& fonts = Fonts();
+    if (font <= 0 || size_t(font) >= fonts.size()) return nullptr;
+    return fonts[size_t(font)].get();
+}
+
+void FreeAllFonts() {
+    for (auto& font : Fonts()) {
+        if (font) Destroy(*font);
+        font.reset();
+    }
+}
+
+}  // namespace gfx
+
+Handle LoadFont(const std::string& path, int pixelSize, int style) {
+    if (!gfx::Screen().renderer || pixelSize <= 0 || pixelSize > 1000 || !TTF_WasInit()) return 0;
+    auto font = std::make_unique<gfx::Font>();
+    font->ttf = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font->ttf) return 0;
+    // Widths are sums of advances, the same as the drawn pen moves.
+    TTF_SetFontKerning(font->ttf, 0);
+    font->height = TTF_FontHeight(font->ttf);
+    if (!gfx::BuildAtlas(*font, style == gfx::kSmoothed)) {
+        gfx::Destroy(*font);
+        return 0;
+    }
+    gfx::Fonts().push_back(std::move(font));
+    return Handle(gfx::Fonts().size() - 1);
+}
+
+void DrawText(float x, float y, const std::string& text) {
+    const gfx::DrawState& st = gfx::State();
+    if (gfx::Recording()) gfx::Record(DrawKind::Text, st.font, 0, x, y, 0, 0, text);
+    const gfx::Font* font = gfx::FindFont(st.font);
+    if (!font || !font->atlas) return;
+    // Texts turn and scale about their top-left corner.
+    const gfx::Transform t = gfx::CurrentTransform(x, y);
+    float iw = 1.0f / float(font->atlasWidth), ih = 1.0f / float(font->atlasHeight);
+    int pen = 0;
+    for (unsigned char c : text) {
+        const gfx::Glyph& g = font->glyphs[c];
+        if (!g.present) continue;
+        if (g.width > 0 && g.height > 0) {
+            float left = float(pen + g.offsetX), right = left + float(g.width), bottom = float(g.height);
+            float u0 = float(g.atlasX) * iw, v0 = float(g.atlasY) * ih;
+            float u1 = float(g.atlasX + g.width) * iw, v1 = float(g.atlasY + g.height) * ih;
+            gfx::Quad q{{t.Apply(left, 0), t.Apply(right, 0), t.Apply(right, bottom), t.Apply(left, bottom)},
+                        {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+            gfx::QueueQuad(font->atlas, st.blend, q);
+        }
+        pen += g.advance;
+    }
+}
+
+int TextWidth(const std::string& text) {
+    const gfx::Font* font = gfx::FindFont(gfx::State().font);
+    if (!font) return 0;
+    int width = 0;
+    for (unsigned char c : text) width += font->glyphs[c].advance;
+    return width;
+}
+
+int TextHeight(const std::string&) {
+    const gfx::Font* font = gfx::FindFont(gfx::State().font);
+    return font ? font->height : 0;
+}
+
+void FreeFont(Handle font) {
+    gfx::Font* f = gfx::FindFont(font);
+    if (!f) return;
+    gfx::Destroy(*f);
+    gfx::Fonts()[size_t(font)].reset();
+}
+
+}  // namespace platform

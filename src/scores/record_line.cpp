@@ -1,0 +1,55 @@
+#include "scores/record_line.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "shell/text_fields.h"
+
+namespace {
+
+constexpr int kBestCount = 30;
+
+// Fields that are counts and flags are read as their absolute value. The one
+// value without a positive twin reads as the largest instead of overflowing.
+int32_t AbsoluteInt(const std::string& text) {
+    const int32_t v = TextToInt(text);
+    if (v == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
+    return v < 0 ? -v : v;
+}
+
+}  // namespace
+
+std::string RecordLineText(const Scores& record) {
+    std::string text = std::to_string(record.Score) + "|" + record.Name + "|" +
+                       std::to_string(record.Badges) + "|" + std::to_string(record.Timestamp) +
+                       "|" + std::to_string(record.Level) + "|" + std::to_string(record.GameMode) +
+                       "|" + std::to_string(record.GameFlags) + "|" + std::to_string(record.Quit) +
+                       kRecordSeparator;
+    for (int k = 1; k <= kBestCount; ++k) {
+        if (k > 1) text += "|";
+        text += std::to_string(record.Best[static_cast<size_t>(k)]);
+    }
+    return text;
+}
+
+bool ReadRecordLine(const std::string& plain, Scores& record) {
+    const size_t cut = plain.find(kRecordSeparator);
+    const std::string main = plain.substr(0, cut);
+    const std::string bests = cut == std::string::npos ? plain : plain.substr(cut + kRecordSeparator.size());
+    if (main.find('|') == std::string::npos) return false;
+
+    auto field = [&main](int k) { return TextField(main, "|", k); };
+    record = Scores{};
+    record.Score = TextToLong(field(1));
+    record.Name = Trim(field(2));
+    record.Badges = AbsoluteInt(field(3));
+    record.Timestamp = TextToLong(field(4));
+    record.Level = AbsoluteInt(field(5));
+    record.GameMode = AbsoluteInt(field(6));
+    record.GameFlags = AbsoluteInt(field(7));
+    record.Quit = AbsoluteInt(field(8));
+    for (int k = 1; k <= kBestCount; ++k) {
+        record.Best[static_cast<size_t>(k)] = AbsoluteInt(TextField(bests, "|", k));
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The plain text of one score record line, before scrambling and after unscrambling.
+#include <string>
+
+#include "scores/scores.h"
+
+// Between the record's fields and its 30 best values; the pound sign is one byte, code 163.
+inline const std::string kRecordSeparator = ";]*-\xA3?X91iO8%";
+
+// Score|Name|Badges|Timestamp|Level|GameMode|GameFlags|Quit, the separator, Best 1 to 30 by "|".
+std::string RecordLineText(const Scores& record);
+// False when the text is no record (it holds no "|" before the separator).
+bool ReadRecordLine(const std::string& plain, Scores& record);

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <limits>
+
+#include "display/assets.h"
+#include "display/draw_helpers.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "scores/score_table.h"
+#include "scores/score_table_parts.h"
+
+namespace {
+
+constexpr int kGraphHeight = 150;
+constexpr int kColumnStep = 18;
+constexpr int kGraphDotFrame = 7;
+constexpr int kNewestKept = 50;
+constexpr int kScrollStep = 8;
+constexpr int kMaxScroll = 1000;
+
+bool InTopList(const Scores* record) {
+    return std::find(topList.begin() + 1, topList.end(), record) != topList.end();
+}
+
+struct Point {
+    int x, y;
+};
+
+}  // namespace
+
+int GraphHeight(int64_t score, int64_t topScore) {
+    if (topScore <= 0) topScore = 1;
+    const int64_t safe = std::numeric_limits<int64_t>::max() / kGraphHeight;
+    int64_t h;
+    if (score > -safe && score < safe) h = score * kGraphHeight / topScore;
+    else h = static_cast<int64_t>(static_cast<long double>(score) * kGraphHeight / topScore);
+    // Scores from a hand-edited file may lie far outside; keep the drawing in range.
+    return static_cast<int>(std::clamp<int64_t>(h, -100000, 100000));
+}
+
+void DrawScoreGraph(std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore) {
+    const int b = at.bottom;
+    int columnX = at.virtualWidth - 24 + graphScroll;
+    bool havePrevious = false;
+    Point previous{0, 0};
+    int p = 0;
+    for (auto it = list.begin(); it != list.end();) {
+        if (!sel.Matches(*it)) {
+            ++it;
+            continue;
+        }
+        const Scores* record = &*it;
+        ++p;
+        if (p == markIndex && selectedRecord == nullptr) selectedRecord = record;
+        // Old games that are not among the best 25 are dropped once there are 50 newer ones.
+        const bool trim = p > kNewestKept && !InTopList(record);
+
+        if (columnX > at.x + 1) {
+            const int h = GraphHeight(record->Score, topScore);
+            const Point point{columnX, b - h};
+            SetColourAlpha(255.0f - static_cast<float>(h), 255, 80, 1);
+            DrawImageBudgeted(iconsSmooth, columnX - 8, b - h - 8, kGraphDotFrame, 1);
+            SetColourAlpha(255, 80.0f + static_cast<float>(h), 80);
+            if (havePrevious) platform::DrawLine(point.x, point.y, previous.x, previous.y);
+            SetColourAlpha(0, 0, 0, 0.3f);
+            platform::DrawLine(columnX - 9, b - kGraphHeight, columnX - 9, b - 1);
+            previous = point;
+            havePrevious = true;
+            if (PointerOver(columnX - 9, b - kGraphHeight, 19, kGraphHeight)) {
+                selectedRecord = record;
+                if (platform::MouseDown(1)) markIndex = p;
+            }
+            if (selectedRecord == record) {
+                SetColourAlpha(255, 255, 255, 0.3f);
+                platform::DrawRect(columnX - 9, b - kGraphHeight, 19, kGraphHeight);
+            }
+            columnX -= kColumnStep;
+        }
+        if (selectedRecord == record && platform::MouseDown(1)) markIndex = p;
+
+        if (trim) {
+            // The detail box must never show a record that is gone.
+            if (selectedRecord == record) selectedRecord = nullptr;
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    if (PointerOver(at.virtualWidth - at.w - 32, b - kGraphHeight, 64, kGraphHeight) && graphScroll < kMaxScroll) {
+        graphScroll += kScrollStep;
+    }
+    if (PointerOver(at.virtualWidth - 32, b - kGraphHeight, 62, kGraphHeight) && graphScroll > 0) {
+        graphScroll -= kScrollStep;
+    }
+}

@@ -1,0 +1,169 @@
+#include "display/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/assets.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "display/idle_wait.h"
+#include "game/random.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "shell/identity.h"
+#include "shell/settings.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr int kEscape = 27, kSpace = 32, kUp = 38, kDown = 40, kZ = 90;
+constexpr long long kGiveUpFrame = 400;
+
+// A key pressed (or released) at the present of the given menu frame: the
+// menu reads Escape right after the present, every other input on the next frame.
+struct KeyEvent {
+    long long frame;
+    int vk;
+    bool down;
+};
+
+struct MenuCase {
+    const char* name;
+    std::vector<int> heldAtOpen;
+    std::vector<KeyEvent> script;
+    int result;
+    long long lastFrame;  // the frame in which the menu closed
+};
+
+// The menu opened from a running game: 800x600 window, 1280x960 units, default controls.
+class PauseMenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::harness::Reset();
+        platform::harness::UseManualClock(10000);
+        ASSERT_TRUE(platform::InitPlatform());
+        ASSERT_TRUE(platform::OpenDisplay(800, 600, 0, 60));
+        platform::SetVirtualResolution(1280, 960);
+        displayWidth = 800;
+        displayHeight = 600;
+        virtualWidth = 1280;
+        virtualHeight = 960;
+        ResetSettings();
+        ResetControls();
+        ResetFrameState();
+        ResetDrawHelpers();
+        lastFrameMs = ClockMs();
+        pauseState = 2;
+        namedFonts[7] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 32, 4);
+        // Escape is let go during the waits that draw nothing.
+        idleWaitHook = [] { platform::harness::SetKey(kEscape, false); };
+    }
+    void TearDown() override {
+        idleWaitHook = nullptr;
+        platform::FreeFont(namedFonts[7]);
+        namedFonts[7] = 0;
+        platform::StopDrawRecording();
+        platform::CloseDisplay();
+        platform::harness::Reset();
+    }
+
+    // Runs the menu with the script and returns its result; lastFrame is the
+    // number of menu frames presented.
+    int Run(const std::vector<KeyEvent>& script, long long& lastFrame) {
+        const long long before = platform::harness::PresentCount();
+        platform::harness::SetFrameHook([&script, before](long long count) {
+            const long long frame = count - before;
+            for (const KeyEvent& e : script)
+                if (e.frame == frame) platform::harness::SetKey(e.vk, e.down);
+            if (frame == kGiveUpFrame) {
+                ADD_FAILURE() << "the menu never closed";
+                platform::harness::SetKey(kEscape, true);
+            }
+        });
+        const int result = PauseMenu();
+        platform::harness::SetFrameHook(nullptr);
+        lastFrame = platform::harness::PresentCount() - before;
+        return result;
+    }
+
+    testing_support::TempFolder folder;
+};
+
+class PauseMenuCaseTest : public PauseMenuTest, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(PauseMenuCaseTest, ClosesWithResult) {
+    for (int vk : GetParam().heldAtOpen) platform::harness::SetKey(vk, true);
+    long long lastFrame = 0;
+    EXPECT_EQ(Run(GetParam().script, lastFrame), GetParam().result);
+    EXPECT_EQ(lastFrame, GetParam().lastFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, PauseMenuCaseTest,
+    testing::Values(
+        MenuCase{"SpaceContinues", {}, {{1, kSpace, true}}, 1, 2},
+        MenuCase{"ZChoosesToo", {}, {{1, kZ, true}}, 1, 2},
+        MenuCase{"DownThenSpaceQuits", {}, {{1, kDown, true}, {2, kDown, false}, {3, kSpace, true}}, 99, 4},
+        MenuCase{"UpFromContinueSelectsQuit", {}, {{1, kUp, true}, {2, kUp, false}, {3, kSpace, true}}, 99, 4},
+        MenuCase{"DownTwiceWrapsToContinue",
+                 {},
+                 {{1, kDown, true}, {2, kDown, false}, {3, kDown, true}, {4, kDown, false}, {5, kSpace, true}},
+                 1,
+                 6},
+        // Held Down moves one step only: Escape then quits from "Quit".
+        MenuCase{"DownHeldMovesOnce", {}, {{1, kDown, true}, {10, kEscape, true}}, 99, 10},
+        MenuCase{"EscapeContinuesOnContinue", {}, {{5, kEscape, true}}, 1, 5},
+        // A button down when the menu opens counts only after it is let go.
+        MenuCase{"ChooseHeldAtOpenWaitsForRelease", {kSpace}, {{5, kSpace, false}, {6, kSpace, true}}, 1, 7},
+        // The Escape that opened the menu is let go before the first frame.
+        MenuCase{"OpeningEscapeIsIgnored", {kEscape}, {{2, kSpace, true}}, 1, 3}),
+    [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+// Every frame repeats the same scatter of 180 titles over the game's frozen
+// frame, which is grabbed at the display's pixel size.
+TEST_F(PauseMenuTest, TitlesStandStillOverFrozenFrame) {
+    std::vector<std::vector<platform::DrawRecord>> titlesByFrame;
+    std::vector<int> imageWidths;
+    platform::harness::SetFrameHook([&](long long) {
+        titlesByFrame.emplace_back();
+        for (const platform::DrawRecord& r : platform::RecordedDraws()) {
+            if (r.kind == platform::DrawKind::Text && r.text == WindowTitle()) titlesByFrame.back().push_back(r);
+            if (r.kind == platform::DrawKind::Image && r.handle != 0) imageWidths.push_back(platform::ImageWidth(r.handle));
+        }
+        platform::ClearRecordedDraws();
+        if (titlesByFrame.size() == 2) platform::harness::SetKey(kEscape, true);
+    });
+    platform::StartDrawRecording();
+    PauseMenu();
+
+    ASSERT_EQ(titlesByFrame.size(), 2u);
+    ASSERT_EQ(titlesByFrame[0].size(), 180u);
+    ASSERT_EQ(titlesByFrame[1].size(), 180u);
+    for (size_t k = 0; k < 180; ++k) {
+        EXPECT_EQ(titlesByFrame[0][k].x, titlesByFrame[1][k].x);
+        EXPECT_EQ(titlesByFrame[0][k].y, titlesByFrame[1][k].y);
+        EXPECT_EQ(titlesByFrame[0][k].red, titlesByFrame[1][k].red);
+    }
+    EXPECT_NE(titlesByFrame[0][0].x, titlesByFrame[0][1].x);  // scattered, not stacked
+    EXPECT_EQ(imageWidths, std::vector<int>({800, 800}));
+}
+
+// After the menu the game's draws come from a clock seed, not from the scatter's fixed seed.
+TEST_F(PauseMenuTest, ReseedsFromClockWhenClosing) {
+    int32_t clockAtClose = 0;
+    platform::harness::SetFrameHook([&clockAtClose](long long) {
+        clockAtClose = ClockMs();
+        platform::harness::SetKey(kEscape, true);
+    });
+    PauseMenu();
+    platform::harness::SetFrameHook(nullptr);
+    const int32_t after = RandomState();
+    SeedRandom(clockAtClose);
+    EXPECT_EQ(RandomState(), after);
+}
+
+}  // namespace

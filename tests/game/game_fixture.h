@@ -1,0 +1,60 @@
+#pragma once
+// A headless screen for game tests: an offscreen display at the game's
+// virtual size, the manual clock, default controls, the palette and phrases,
+// and the game's sprite sheet from the generated data folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "game/game_images.h"
+#include "game/palette.h"
+#include "game/play_game.h"
+#include "game/random.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "scores/popups.h"
+#include "scores/scores.h"
+#include "shell/settings.h"
+#include "support/temp_folder.h"
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::harness::Reset();
+        platform::harness::UseManualClock(1000);
+        platform::harness::ThrowOnExit(true);
+        ASSERT_TRUE(platform::InitPlatform());
+        // A small window: the game draws at its virtual size, the pixels cost little.
+        ASSERT_TRUE(platform::OpenDisplay(320, 240, 0, 60));
+        platform::SetVirtualResolution(1280, 960);
+        platform::SetAutoMidHandle(true);
+        virtualWidth = 1280;
+        virtualHeight = 960;
+        ResetSettings();
+        ResetFrameState();
+        ResetControls();
+        ResetScorePopups();
+        ResetRandom();
+        ResetPalette();
+        InitPalette();
+        FadePalette(1024);
+        FillPhraseTable();
+        spriteBudget.fill(50000);
+        gameSprites = platform::LoadImageStrip(std::string(HERON_DATA_DIR) + "/290/gfx.png", 64, 64, 0, 64,
+                                               platform::kImageMasked);
+        ASSERT_NE(gameSprites, 0) << "gfx.png missing from " << HERON_DATA_DIR;
+    }
+
+    void TearDown() override {
+        platform::StopDrawRecording();
+        platform::harness::Reset();
+        platform::CloseDisplay();
+        gameSprites = 0;
+    }
+
+    testing_support::TempFolder folder_;
+};

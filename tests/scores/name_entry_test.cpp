@@ -1,0 +1,92 @@
+#include "scores/name_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input.h"
+#include "platform/input_state.h"
+#include "scores/record_line.h"
+#include "screen_fixture.h"
+
+namespace {
+
+constexpr int kBackspace = 8, kEnter = 13;
+
+using NameEntryTest = ScoreScreenTest;
+
+TEST_F(NameEntryTest, TextEntryTakesOneCharacterAndOneBackspacePerFrame) {
+    struct Case {
+        std::string before;
+        int typed;  // 0: nothing typed
+        bool backspace;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"ab", 'c', false, "abc"},
+        {"a", 0, true, ""},
+        {"", 0, true, ""},
+        {"abc", 0, true, "ab"},
+        {"ab", 'c', true, "ab"},  // typed and rubbed out in the same frame
+        {"ab", ' ', false, "ab "},
+        {"ab", 0xE9, false, "ab\xE9"},  // Latin-1 letters are kept as one byte
+        {"ab", 0xFF, false, "ab\xFF"},
+        // Refused: control codes, characters beyond one byte, and the field separator.
+        {"ab", 9, false, "ab"},
+        {"ab", 0x263A, false, "ab"},
+        {"ab", 0x100, false, "ab"},
+        {"ab", '|', false, "ab"},
+        {"ab", '|', true, "a"},
+    };
+    for (const auto& c : cases) {
+        platform::FlushKeys();
+        if (c.typed != 0) platform::internal::QueueTypedChar(c.typed);
+        if (c.backspace) {
+            platform::harness::SetKey(kBackspace, true);
+            platform::harness::SetKey(kBackspace, false);
+        }
+        EXPECT_EQ(TextEntry(c.before), c.after) << "'" << c.before << "' + " << c.typed;
+    }
+    // Only one character per frame: the second waits for the next.
+    platform::harness::TypeText("xy");
+    EXPECT_EQ(TextEntry(""), "x");
+    EXPECT_EQ(TextEntry("x"), "xy");
+}
+
+TEST_F(NameEntryTest, NameIsTypedUntilEnterAndKeptInPlayerName) {
+    playerName = "Wr";
+    const std::string script = "e|n\x01" "x";
+    platform::harness::SetFrameHook([&script](long long frame) {
+        const size_t i = static_cast<size_t>(frame - 1);
+        if (i < script.size()) platform::harness::TypeText(script.substr(i, 1));
+        if (i == script.size()) {
+            platform::harness::SetKey(kBackspace, true);
+            platform::harness::SetKey(kBackspace, false);
+        }
+        if (i == script.size() + 1) {
+            platform::harness::SetKey(kEnter, true);
+            platform::harness::SetKey(kEnter, false);
+        }
+    });
+    EnterName();
+    platform::harness::SetFrameHook(nullptr);
+    EXPECT_EQ(playerName, "Wren");
+
+    bool prompted = false;
+    for (const auto& d : Draws(platform::DrawKind::Text)) prompted |= d.text == "Enter Your Name";
+    EXPECT_TRUE(prompted);
+}
+
+TEST_F(NameEntryTest, NameCannotCompleteTheRecordSeparator) {
+    playerName = "Me" + kRecordSeparator.substr(0, 12);
+    platform::harness::SetFrameHook([](long long frame) {
+        if (frame == 1) platform::harness::TypeText(kRecordSeparator.substr(12));
+        if (frame == 3) {
+            platform::harness::SetKey(kEnter, true);
+            platform::harness::SetKey(kEnter, false);
+        }
+    });
+    EnterName();
+    platform::harness::SetFrameHook(nullptr);
+    EXPECT_EQ(playerName, "Me" + kRecordSeparator.substr(0, 12));
+}
+
+}  // namespace

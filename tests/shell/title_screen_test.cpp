@@ -1,0 +1,376 @@
+#include "shell/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/assets.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "display/settings_panel.h"
+#include "game/play_game.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "scores/online.h"
+#include "scores/score_table.h"
+#include "scores/scores.h"
+#include "shell/settings.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::harness::SetKey;
+
+constexpr int kEnter = 13, kEscape = 27, kUp = 38, kDown = 40, kZ = 90;
+constexpr int kKey1 = 49, kKey2 = 50, kKey3 = 51, kF3 = 114;
+constexpr float kPanelOpen = -100, kPanelClosed = -1000;
+
+// The title screen in an 800x600 window drawn at 1280x960 units, with the
+// default controls, a closed settings panel and a stand-in for the game.
+class TitleScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::harness::Reset();
+        platform::harness::UseManualClock(100000);
+        ASSERT_TRUE(platform::InitPlatform());
+        OpenWindow(800, 600);
+        ResetSettings();
+        ResetControls();
+        ResetScores();
+        ResetFrameState();
+        ResetDrawHelpers();
+        ResetTitleState();
+        lastFrameMs = ClockMs();
+        panelSlide = kPanelClosed;
+        activeField = 0;
+        // The faces the screen's texts use, so the recorder sees them.
+        for (int slot : {12, 13, 14})
+            fontFamilies[slot] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 10 + slot, 4);
+        namedFonts[7] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 32, 4);
+        playGameHook = [this] {
+            ++games;
+            pauseStateInGame = pauseState;
+            if (duringGame) duringGame();
+        };
+        std::filesystem::create_directory("290");
+        platform::ChangeDir("290/");
+    }
+    void TearDown() override {
+        playGameHook = PlayGame;
+        for (int slot : {12, 13, 14}) {
+            platform::FreeFont(fontFamilies[slot]);
+            fontFamilies[slot] = 0;
+        }
+        platform::FreeFont(namedFonts[7]);
+        namedFonts[7] = 0;
+        platform::StopDrawRecording();
+        platform::CloseDisplay();
+        platform::harness::Reset();
+    }
+
+    static void OpenWindow(int width, int height) {
+        platform::CloseDisplay();
+        ASSERT_TRUE(platform::OpenDisplay(width, height, 0, 60));
+        platform::SetVirtualResolution(1280, 960);
+        displayWidth = width;
+        displayHeight = height;
+        virtualWidth = 1280;
+        virtualHeight = 960;
+    }
+
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) TitleFrame();
+    }
+
+    // One frame's draws.
+    static std::vector<platform::DrawRecord> RecordFrame() {
+        platform::StartDrawRecording();
+        platform::ClearRecordedDraws();
+        TitleFrame();
+        platform::StopDrawRecording();
+        return platform::RecordedDraws();
+    }
+
+    static const platform::DrawRecord* FindText(const std::vector<platform::DrawRecord>& draws,
+                                                const std::string& text) {
+        for (const platform::DrawRecord& r : draws)
+            if (r.kind == platform::DrawKind::Text && r.text == text) return &r;
+        return nullptr;
+    }
+
+    // The panel: the half-transparent black rectangle at the top.
+    static const platform::DrawRecord* FindPanel(const std::vector<platform::DrawRecord>& draws) {
+        for (const platform::DrawRecord& r : draws)
+            if (r.kind == platform::DrawKind::Rect && r.y == 5 && r.red == 0 && r.alpha == 0.5f) return &r;
+        return nullptr;
+    }
+
+    // Puts the pointer somewhere; the screen sees it from the next frame on.
+    static void PointAt(float x, float y) {
+        platform::harness::SetPointer(x, y);
+        Frames(1);
+    }
+
+    int games = 0;
+    int pauseStateInGame = -1;
+    std::function<void()> duringGame;
+    testing_support::TempFolder folder;
+};
+
+// ---- Starting games ----------------------------------------------------------
+
+TEST_F(TitleScreenTest, ZHeldIntoTheGameMustBeReleasedBeforeTheNextStart) {
+    SetKey(kZ, true);
+    Frames(1);
+    EXPECT_EQ(games, 0);  // a start acts on the frame after the control is first seen
+    Frames(1);
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(pauseStateInGame, 1);
+    EXPECT_EQ(pauseState, 0);
+    EXPECT_EQ(titleState.slideIn, 0);  // the slide-in starts again after a game
+
+    Frames(10);  // Z still held from the game
+    EXPECT_EQ(games, 1);
+    SetKey(kZ, false);
+    Frames(1);
+    SetKey(kZ, true);
+    Frames(2);
+    EXPECT_EQ(games, 2);
+}
+
+TEST_F(TitleScreenTest, NoStartWhileSettingsPanelIsOpen) {
+    panelSlide = kPanelOpen;
+    SetKey(kEnter, true);
+    Frames(10);
+    EXPECT_EQ(games, 0);
+    panelSlide = -251;
+    Frames(1);
+    EXPECT_EQ(games, 1);
+}
+
+TEST_F(TitleScreenTest, GameLeavesPointerInTheCorner) {
+    duringGame = [] {
+        // The window's last pixel: the pointer cannot leave the window.
+        EXPECT_NEAR(platform::PointerX(), 1280, 2);
+        EXPECT_NEAR(platform::PointerY(), 960, 2);
+    };
+    graphScroll = 7;
+    markIndex = 3;
+    SetKey(kEnter, true);
+    Frames(2);
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(graphScroll, 0);
+    EXPECT_EQ(markIndex, 0);
+}
+
+struct StartCase {
+    const char* name;
+    int slot;  // control-table slot to bind first, or -1
+    int key;
+};
+
+class TitleStartTest : public TitleScreenTest, public testing::WithParamInterface<StartCase> {};
+
+// Buttons of any player, Enter, and Up or Down of players 3 and 4 start a game.
+TEST_P(TitleStartTest, ControlStartsGameOnNextFrame) {
+    if (GetParam().slot >= 0) ControlTable[GetParam().slot] = GetParam().key;
+    SetKey(GetParam().key, true);
+    Frames(2);
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(currentGameMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, TitleStartTest,
+                         testing::Values(StartCase{"Button1", -1, kZ}, StartCase{"Button3", -1, 67},
+                                         StartCase{"Enter", -1, kEnter}, StartCase{"PlayerThreeUp", 40, 87},
+                                         StartCase{"PlayerFourButton4", 73, 75}),
+                         [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+struct PathCase {
+    const char* name;
+    int startPath;
+    int key;
+    int endPath;
+};
+
+class TitlePathTest : public TitleScreenTest, public testing::WithParamInterface<PathCase> {};
+
+// Up and Down change the path once per press and never start a game.
+TEST_P(TitlePathTest, KeyStepsPathAround) {
+    currentGameMode = GetParam().startPath;
+    SetKey(GetParam().key, true);
+    Frames(6);
+    EXPECT_EQ(currentGameMode, GetParam().endPath);
+    EXPECT_EQ(games, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TitlePathTest,
+                         testing::Values(PathCase{"UpFromOneGivesThree", 0, kUp, 2},
+                                         PathCase{"UpFromTwoGivesOne", 1, kUp, 0},
+                                         PathCase{"DownFromThreeGivesOne", 2, kDown, 0},
+                                         PathCase{"DownFromOneGivesTwo", 0, kDown, 1}),
+                         [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TitleScreenTest, PathClickSelectsPathOnce) {
+    Frames(32);
+    PointAt(400, 745);  // on "Path Two" once the slide-in is over
+    platform::harness::SetMouseButton(1, true);
+    Frames(1);
+    EXPECT_EQ(currentGameMode, 1);
+    PointAt(400, 795);  // dragged onto "Path Three": the latch holds
+    EXPECT_EQ(currentGameMode, 1);
+    platform::harness::SetMouseButton(1, false);
+    Frames(1);
+    platform::harness::SetMouseButton(1, true);
+    Frames(1);
+    EXPECT_EQ(currentGameMode, 2);
+    EXPECT_EQ(games, 0);
+}
+
+// ---- Tabs --------------------------------------------------------------------
+
+TEST_F(TitleScreenTest, TabKeysActOncePerPress) {
+    SetKey(kKey3, true);
+    Frames(1);
+    EXPECT_EQ(titleState.tab, 2);
+    SetKey(kKey1, true);  // 3 still held: the latch holds
+    Frames(3);
+    EXPECT_EQ(titleState.tab, 2);
+    platform::harness::ReleaseAllKeys();
+    Frames(1);
+    SetKey(kKey1, true);
+    Frames(1);
+    EXPECT_EQ(titleState.tab, 0);
+    platform::harness::ReleaseAllKeys();
+    Frames(1);
+    SetKey(kKey2, true);  // no Online tab while the service is off
+    Frames(1);
+    EXPECT_EQ(titleState.tab, 0);
+    platform::harness::ReleaseAllKeys();
+    Frames(1);
+    SetKey(kF3, true);
+    Frames(1);
+    EXPECT_EQ(titleState.tab, 2);
+}
+
+TEST_F(TitleScreenTest, TabClicksShareTheLatch) {
+    Frames(32);
+    // An 800-pixel display: the panel is 415 wide from x = 860.
+    PointAt(1200, 30);
+    platform::harness::SetMouseButton(1, true);
+    Frames(1);
+    EXPECT_EQ(titleState.tab, 2);
+    PointAt(900, 30);  // still held over "1.Hiscore"
+    EXPECT_EQ(titleState.tab, 2);
+    platform::harness::SetMouseButton(1, false);
+    Frames(1);
+    platform::harness::SetMouseButton(1, true);
+    Frames(1);
+    EXPECT_EQ(titleState.tab, 0);
+}
+
+TEST_F(TitleScreenTest, AboutTabShowsLinesAndTurnsBackgroundBlue) {
+    FillAboutLines();
+    SetKey(kKey3, true);
+    Frames(1);
+    const std::vector<platform::DrawRecord> draws = RecordFrame();
+    EXPECT_NE(FindText(draws, "About"), nullptr);
+    const platform::DrawRecord* credits = FindText(draws, "Credits");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->y, 95 + 20 * 10);
+    EXPECT_EQ(backgroundTarget.red, 0);
+    EXPECT_EQ(backgroundTarget.green, 0.2f);
+}
+
+// ---- Layout --------------------------------------------------------------------
+
+struct PanelCase {
+    int displayWidth, displayHeight;
+    float panelWidth;
+    int hintFontSlot;
+};
+
+class TitlePanelTest : public TitleScreenTest, public testing::WithParamInterface<PanelCase> {};
+
+// Narrow displays get a wider panel and larger left-hand texts; the panel
+// starts 775 units right of its place and slides in over 32 frames.
+TEST_P(TitlePanelTest, PanelSlidesInAtWidthForDisplay) {
+    OpenWindow(GetParam().displayWidth, GetParam().displayHeight);
+    const std::vector<platform::DrawRecord> first = RecordFrame();
+    Frames(30);
+    const std::vector<platform::DrawRecord> last = RecordFrame();
+
+    const float finalLeft = 1280 - (GetParam().panelWidth + 5);
+    const platform::DrawRecord* panel = FindPanel(first);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width, GetParam().panelWidth);
+    EXPECT_EQ(panel->x, finalLeft + 775);
+    panel = FindPanel(last);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->x, finalLeft);
+
+    const platform::DrawRecord* hint = FindText(last, "Hit [Tab] for settings");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->handle, fontFamilies[GetParam().hintFontSlot]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, TitlePanelTest,
+                         testing::Values(PanelCase{800, 600, 415, 14}, PanelCase{1024, 768, 335, 13}));
+
+struct BlinkCase {
+    int widthSetting;
+    uint32_t clock;
+    bool yellow;
+};
+
+class TitleBlinkTest : public TitleScreenTest, public testing::WithParamInterface<BlinkCase> {};
+
+// The settings hint blinks every 400 ms until another resolution is chosen.
+TEST_P(TitleBlinkTest, HintColourFollowsClock) {
+    Settings[setting::Width] = GetParam().widthSetting;
+    platform::harness::UseManualClock(GetParam().clock);
+    lastFrameMs = ClockMs();
+    const std::vector<platform::DrawRecord> draws = RecordFrame();
+    const platform::DrawRecord* hint = FindText(draws, "Hit [Tab] for settings");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->red, 255);
+    EXPECT_EQ(hint->green, 255);
+    EXPECT_EQ(hint->blue, GetParam().yellow ? 0 : 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, TitleBlinkTest,
+                         testing::Values(BlinkCase{800, 100, true}, BlinkCase{800, 399, true},
+                                         BlinkCase{800, 400, false}, BlinkCase{800, 1250, false},
+                                         BlinkCase{800, 1610, true}, BlinkCase{1024, 100, false}));
+
+// ---- Leaving -------------------------------------------------------------------
+
+TEST_F(TitleScreenTest, EscapeFromTheGameMustBeReleasedFirst) {
+    duringGame = [] { SetKey(kEscape, true); };  // e.g. quit from the pause menu
+    SetKey(kEnter, true);
+    Frames(2);
+    ASSERT_EQ(games, 1);
+    SetKey(kEnter, false);
+    Frames(10);
+    EXPECT_FALSE(titleState.quitRequested);
+    SetKey(kEscape, false);
+    Frames(1);
+    SetKey(kEscape, true);
+    Frames(1);
+    EXPECT_TRUE(titleState.quitRequested);
+}
+
+TEST_F(TitleScreenTest, TitleScreenReturnsOnEscape) {
+    platform::harness::SetFrameHook([](long long frame) {
+        if (frame == 3) SetKey(kEscape, true);
+    });
+    TitleScreen();
+    EXPECT_EQ(platform::harness::PresentCount(), 3);
+    EXPECT_TRUE(titleState.quitRequested);
+}
+
+}  // namespace

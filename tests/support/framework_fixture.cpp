@@ -1,0 +1,57 @@
+#include "support/framework_fixture.h"
+
+#include "audio/effects.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "game/palette.h"
+#include "game/random.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "scores/badges.h"
+#include "scores/online.h"
+#include "scores/popups.h"
+#include "scores/score_table.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
+#include "shell/settings.h"
+#include "shell/title_screen.h"
+
+namespace testing_support {
+
+void ResetFramework() {
+    platform::harness::Reset();
+    ResetSettings();
+    ResetControls();
+    ResetEffects();
+    ResetDrawHelpers();
+    ResetDisplayState();
+    ResetFrameState();
+    ResetNotifications();
+    ResetPalette();
+    ResetRandom();
+    ResetScores();
+    ResetBadges();
+    ResetScoreTable();
+    ResetOnline();
+    ResetScrambleKey();
+    ResetScorePopups();
+    ResetTitleState();
+}
+
+void FrameworkTest::SetUp() {
+    folder_.emplace();
+    std::filesystem::copy(HERON_DATA_DIR, dataFolder(), std::filesystem::copy_options::recursive);
+    ResetFramework();
+    platform::harness::UseManualClock(100000);
+    platform::harness::ThrowOnExit(true);
+}
+
+void FrameworkTest::TearDown() {
+    if (platform::DisplayIsOpen()) platform::CloseDisplay();
+    ResetFramework();
+    folder_.reset();
+}
+
+}  // namespace testing_support
