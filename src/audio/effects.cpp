@@ -1,5 +1,7 @@
 #include "audio/effects.h"
 
+#include <cstdint>
+
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "shell/log.h"
@@ -28,9 +30,11 @@ void StopAndFree(platform::Handle& channel) {
     channel = 0;
 }
 
-// The integer product of the two settings first, then real divisions.
+// The integer product of the two settings first (64-bit, so no setting can
+// overflow it), then real divisions.
 float SettingsVolume(int first, int second) {
-    return static_cast<float>(Settings[first] * Settings[second]) / 100.0f / 100.0f;
+    const int64_t product = int64_t{Settings[first]} * Settings[second];
+    return static_cast<float>(product) / 100.0f / 100.0f;
 }
 
 // Written as "not at least the minimum" so that a NaN lands on the minimum

@@ -83,7 +83,7 @@ void HitObject(GameState& state, int index);
 
 // ---- Particles (particles.cpp) -----------------------------------------------
 void SpawnParticle(GameState& state, int particleKind, int x, int y);
-// Ages particle p; true when it is alive and moved, and so is drawn this frame.
+// Ages a particle; true when it is still bright enough to move, and so is drawn this frame.
 bool StepParticle(Particle& particle);
 
 // ---- Love note (love_note.cpp) -----------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/harness_state.h"
 #include "platform/input_state.h"
+#include "platform/internal.h"
 
 namespace platform {
 

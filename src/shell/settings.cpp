@@ -1,6 +1,8 @@
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "input/controls.h"
 #include "platform/audio.h"
@@ -23,6 +25,13 @@ int AbsNumber(const std::string& text) {
     const int32_t n = TextToInt(text);
     const uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
     return static_cast<int32_t>(magnitude);
+}
+
+// Volumes are 0 to 100 everywhere they are used; a damaged file must not hand
+// the sliders or the volume products a number far outside that.
+int Volume(const std::string& text) {
+    const int n = AbsNumber(text);
+    return n < 0 ? 100 : std::min(n, 100);
 }
 
 std::string UpperPrefix(const std::string& name, std::size_t length) {
@@ -71,9 +80,16 @@ void ApplySetupLine(const std::string& line, bool& driverKeySeen) {
         const int code = AbsNumber(TextField(value, ",", 2));
         if (slot >= 0 && slot <= 99) ControlTable[slot] = code;
     }
-    if (key == "MASTER") Settings[setting::Master] = AbsNumber(value);
-    if (key == "SOUND") Settings[setting::Sound] = AbsNumber(value);
-    if (key == "MUSIC") Settings[setting::Music] = AbsNumber(value);
+    if (key == "MASTER") Settings[setting::Master] = Volume(value);
+    if (key == "SOUND") Settings[setting::Sound] = Volume(value);
+    if (key == "MUSIC") Settings[setting::Music] = Volume(value);
+}
+
+// A driver named in the environment (SDL_AUDIODRIVER, as headless runs do) is
+// the runner's own choice and is tried first: starting it is no fallback.
+bool ForcedByEnvironment(const std::string& started) {
+    const char* forced = std::getenv("SDL_AUDIODRIVER");
+    return forced != nullptr && started == forced;
 }
 
 // The driver starts once, here. A player without a working sound device still
@@ -88,7 +104,7 @@ void SelectAudioDriver() {
     const std::string started = platform::AudioStartedDriver();
     if (started.empty()) {
         Log("\tNo audio driver could start; playing silent");
-    } else if (started != name) {
+    } else if (started != name && !ForcedByEnvironment(started)) {
         Log("\tAudio driver unavailable, using " + started);
     }
 }

@@ -51,13 +51,13 @@ Layout CurrentLayout(int slideIn) {
     return l;
 }
 
-struct TabSpec {
+struct TabInfo {
     int digitKey, functionKey;
     float hitLeft;  // fraction of the panel width
     const char* label;
     float labelCentre;
 };
-const TabSpec kTabs[3] = {
+const TabInfo kTabs[3] = {
     {49, 112, 0.0f, "1.Hiscore", 0.2f},
     {50, 113, 0.33f, "2.Online", 0.5f},
     {51, 114, 0.66f, "3.About", 0.8f},
@@ -238,7 +238,7 @@ void StepPathByKeys() {
 
 bool TabInputsReleased() {
     if (platform::MouseDown(1)) return false;
-    for (const TabSpec& t : kTabs)
+    for (const TabInfo& t : kTabs)
         if (platform::KeyDown(t.digitKey) || platform::KeyDown(t.functionKey)) return false;
     return true;
 }

@@ -86,6 +86,7 @@ struct ImageCase {
     int cellW, cellH;
     int cells;  // how many cells the loader asks for
 };
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.file; }
 
 const ImageCase kImages[] = {
     {"290/gfx.png", 512, 512, 64, 64, 64},
@@ -124,12 +125,14 @@ TEST_P(ImageFiles, HaveNoOpaquePureBlackAndCleanTransparency) {
     EXPECT_EQ(black, 0) << c.file;
 }
 
+// Test names from file names: "290/gfx.png" reads as 290_gfx_png.
+std::string NameOf(std::string file) {
+    std::replace_if(file.begin(), file.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return file;
+}
+
 INSTANTIATE_TEST_SUITE_P(DataFolder, ImageFiles, ::testing::ValuesIn(kImages),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
-                             std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-                             return n;
-                         });
+                         [](const auto& info) { return NameOf(info.param.file); });
 
 // ---- Cells that must hold a picture, and how --------------------------------
 
@@ -141,6 +144,7 @@ struct CellCase {
     int cell;
     Shape shape;
 };
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.file << " cell " << c.cell; }
 
 const CellCase kCells[] = {
     {"290/gfx.png", 64, 0, Shape::Sprite},    // bouncer
@@ -205,7 +209,9 @@ TEST_P(SheetCells, HoldTheirPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFolder, SheetCells, ::testing::ValuesIn(kCells));
+INSTANTIATE_TEST_SUITE_P(DataFolder, SheetCells, ::testing::ValuesIn(kCells), [](const auto& info) {
+    return NameOf(info.param.file) + "_cell" + std::to_string(info.param.cell);
+});
 
 TEST(SheetCells, UnusedGameCellsAreEmpty) {
     const Picture pic = ReadPng(kData / "290/gfx.png");
@@ -283,6 +289,7 @@ struct SoundCase {
     std::string file;
     double minSeconds, maxSeconds;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
 std::vector<SoundCase> AllSounds() {
     std::vector<SoundCase> out = {
@@ -320,7 +327,8 @@ TEST_P(SoundFiles, AreCleanMono16BitPcm) {
     EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 300) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(DataFolder, SoundFiles, ::testing::ValuesIn(AllSounds()));
+INSTANTIATE_TEST_SUITE_P(DataFolder, SoundFiles, ::testing::ValuesIn(AllSounds()),
+                         [](const auto& info) { return NameOf(info.param.file); });
 
 // ---- The song ---------------------------------------------------------------
 

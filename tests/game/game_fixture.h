@@ -28,8 +28,9 @@ protected:
         platform::harness::UseManualClock(1000);
         platform::harness::ThrowOnExit(true);
         ASSERT_TRUE(platform::InitPlatform());
+        platform::SelectBackend(2);  // the software back-end, as on a machine without a GPU
         // A small window: the game draws at its virtual size, the pixels cost little.
-        ASSERT_TRUE(platform::OpenDisplay(320, 240, 0, 60));
+        ASSERT_TRUE(platform::OpenDisplay(160, 120, 0, 60));
         platform::SetVirtualResolution(1280, 960);
         platform::SetAutoMidHandle(true);
         virtualWidth = 1280;

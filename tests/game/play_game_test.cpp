@@ -24,7 +24,9 @@ protected:
     void Play(int path, const Player& player, const std::function<void(long long)>& check = {}) {
         currentGameMode = path;
         pauseState = 1;
-        platform::harness::SetFrameHook([&](long long frame) {
+        const long long before = platform::harness::PresentCount();
+        platform::harness::SetFrameHook([&](long long present) {
+            const long long frame = present - before;  // game frames counted from 1
             if (check) check(frame);
             const std::vector<int> held = player(frame + 1);
             for (int key : {kUp, kLeft, kRight})
@@ -98,31 +100,31 @@ TEST_F(PlayGameTest, QuittingStillRecordsTheGameAsQuit) {
     EXPECT_EQ(pauseState, 0);
 }
 
-TEST_F(PlayGameTest, EachPathPlayedToTheFloorEndsWithTheSameScoreTwice) {
+TEST_F(PlayGameTest, EachPathPlayedToTheFloorEndsWithItsFixedScore) {
     // The scores hang on the pixels of the generated gfx.png: new bird, note
-    // or bouncer art gives new numbers here.
-    const int expected[3] = {0, 0, 0};
-    for (int path = 0; path < 3; ++path) {
-        int scores[2];
-        for (int& score : scores) {
-            int resultFrames = 0, lastTimer = 0;
-            Play(path, Sweeper, [&](long long) {
-                if (game.phase == gamephase::Over && game.overTimer > lastTimer) {
-                    ++resultFrames;
-                    lastTimer = game.overTimer;
-                }
-            });
-            score = ScoreTotal;
-            EXPECT_EQ(game.endCode, 1);
-            EXPECT_EQ(resultFrames, 281);
-            EXPECT_EQ(game.bird.y, 16 * 960);
-            ASSERT_FALSE(localScores.empty());
-            EXPECT_EQ(localScores.front().Score, score);
-            EXPECT_EQ(localScores.front().Quit, 0);
-        }
-        EXPECT_EQ(scores[0], scores[1]) << "path " << path;
-        EXPECT_EQ(scores[0], expected[path]) << "path " << path;
-        EXPECT_GT(game.notes + game.bounces, 2) << "the sweep should hit something on path " << path;
+    // or bouncer art gives new numbers here. Path 0 is played again last, after
+    // other games have left their state behind.
+    const struct {
+        int path, score;
+    } games[] = {{0, 5905}, {1, 3249}, {2, 14005}, {0, 5905}};
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.path);
+        int resultFrames = 0, lastTimer = 0;
+        Play(g.path, Sweeper, [&](long long) {
+            if (game.phase == gamephase::Over && game.overTimer > lastTimer) {
+                ++resultFrames;
+                lastTimer = game.overTimer;
+            }
+        });
+        EXPECT_EQ(ScoreTotal, g.score);
+        EXPECT_GT(game.notes + game.bounces, 2) << "the sweep hits something";
+        EXPECT_EQ(game.endCode, 1);
+        EXPECT_EQ(resultFrames, 281);
+        EXPECT_EQ(game.bird.y, 16 * 960);
+        ASSERT_FALSE(localScores.empty());
+        EXPECT_EQ(localScores.front().Score, g.score);
+        EXPECT_EQ(localScores.front().GameMode, g.path);
+        EXPECT_EQ(localScores.front().Quit, 0);
     }
 }
 

@@ -78,6 +78,8 @@ const ReadCase kReadCases[] = {
      {}, {}},
     {"Volumes", "Master = 70\r\nsound=-20\r\nMUSIC=5x",
      {{setting::Master, 70}, {setting::Sound, 20}, {setting::Music, 5}}, {}, {}},
+    {"VolumesStayWithin0To100", "Master = 250\r\nsound=-2147483648\r\nMUSIC=99999999999",
+     {{setting::Master, 100}, {setting::Sound, 100}, {setting::Music, 100}}, {}, {}},
     {"HugeNumbersWrapWithoutOverflow", "Width=99999999999\r\nHeight=-2147483648",
      {{setting::Width, 1215752191}, {setting::Height, INT_MIN}}, {}, {}},
     {"KeyLines", "Key=0,87\r\nKey=100,87\r\nKey=-21,-300\r\nKey=99, 5\r\nKey=2147483648,1",
@@ -110,17 +112,12 @@ TEST_P(SetupFileReadTest, AppliesEveryRuleOverTheDefaults) {
 INSTANTIATE_TEST_SUITE_P(Rules, SetupFileReadTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SetupFileTest, FirstRunLogsTheAudioAndResolutionLines) {
+// Headless runs name their audio driver in the environment, which is no fallback.
+TEST_F(SetupFileTest, FirstRunLogsExactlyTheAudioAndResolutionLines) {
     ReadSetupFile();
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Setting Audio Driver");
-    const std::vector<std::string> tail = {"Set Audio Driver", "", "\tRequested Resolution : 800x600",
-                                           "\tSetup Loaded", "", "Grabbing Previous Scores", ""};
-    ASSERT_GE(lines.size(), tail.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - tail.size(), lines.end()), tail);
-    // Only a driver fallback adds a line between the first two.
-    EXPECT_LE(lines.size(), tail.size() + 2);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Setting Audio Driver", "Set Audio Driver", "",
+                                                    "\tRequested Resolution : 800x600", "\tSetup Loaded", "",
+                                                    "Grabbing Previous Scores", ""}));
 }
 
 TEST_F(SetupFileTest, AudioDriverNamingNoDriverKeepsTheFirst) {

@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "display/draw_helpers.h"
+#include "frame_fixture.h"
+#include "shell/settings.h"
+
+namespace {
+
+namespace key {
+enum : int { Tab = 9, Escape = 27, F4 = 115, F12 = 123, LeftAlt = 164, RightAlt = 165 };
+}
+
+using platform::DrawKind;
+using FrameRoutineTest = FrameScreenTest;
+
+TEST_F(FrameRoutineTest, PacingHoldsEveryFrameToAtLeast15Ms) {
+    for (int frame = 0; frame < 5; ++frame) {
+        const uint32_t before = platform::MilliSecs();
+        FinishFrame(0);
+        EXPECT_EQ(frameMs, 15);
+        EXPECT_EQ(platform::MilliSecs() - before, 15u);
+    }
+    // A frame already late still sleeps once.
+    lastFrameMs -= 100;
+    const uint32_t before = platform::MilliSecs();
+    FinishFrame(0);
+    EXPECT_EQ(platform::MilliSecs() - before, 1u);
+    EXPECT_EQ(frameMs, 101);
+}
+
+TEST_F(FrameRoutineTest, SmoothedRateMovesAThirdOfTheWayToTheFrameRate) {
+    // A slow present lengthens the frame beyond the paced 15 ms.
+    const struct {
+        uint32_t presentMs;
+        int frameMs, fps;
+    } cases[] = {{0, 15, (66 + 120) / 3}, {5, 20, 56}, {85, 100, 43}};
+    for (const auto& c : cases) {
+        smoothedFps = 60;
+        platform::harness::SetFrameCost(c.presentMs);
+        FinishFrame(0);
+        EXPECT_EQ(frameMs, c.frameMs);
+        EXPECT_EQ(smoothedFps, c.fps);
+    }
+}
+
+TEST_F(FrameRoutineTest, NotificationsStackUpwardAndTurnFromYellowToBlack) {
+    for (const char* text : {"one", "two", "three"}) AddNotification(text, 1);
+    std::vector<platform::DrawRecord> boxes = FrameDraws(DrawKind::Rect);
+    std::vector<platform::DrawRecord> texts = FrameDraws(DrawKind::Text);  // a second frame: tick 2
+    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(texts.size(), 3u);
+    const float places[3] = {944, 930, 916};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[i].x, 0);
+        EXPECT_EQ(boxes[i].y, places[i]);
+        EXPECT_EQ(boxes[i].red, 255);
+        EXPECT_EQ(boxes[i].green, 255);
+        EXPECT_EQ(boxes[i].blue, 0);
+        EXPECT_FLOAT_EQ(boxes[i].alpha, 0.7f);
+        EXPECT_EQ(texts[i].y, places[i]);
+        EXPECT_EQ(texts[i].red, 0);
+        EXPECT_FLOAT_EQ(texts[i].alpha, 1);
+    }
+    platform::SetFont(namedFonts[3]);
+    EXPECT_EQ(boxes[0].width, platform::TextWidth("one"));
+    EXPECT_EQ(boxes[0].height, platform::TextHeight("one"));
+    EXPECT_EQ(notifications.front().tick, 2);
+
+    for (int frame = 3; frame < 60; ++frame) FinishFrame(0);
+    boxes = FrameDraws(DrawKind::Rect);  // tick 60
+    EXPECT_EQ(boxes[0].red, 0);
+    EXPECT_FLOAT_EQ(boxes[0].alpha, 0.7f);
+    texts = FrameDraws(DrawKind::Text);
+    EXPECT_EQ(texts[0].red, 255);
+    EXPECT_EQ(texts[0].blue, 255);
+}
+
+TEST_F(FrameRoutineTest, NotificationLeavesInTheFrameItsTickReaches180) {
+    AddNotification("saved", 1);
+    for (int frame = 1; frame < 180; ++frame) FinishFrame(0);
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(notifications.front().tick, 179);
+    EXPECT_EQ(FrameDraws(DrawKind::Text).size(), 1u) << "drawn in its last frame";
+    EXPECT_TRUE(notifications.empty());
+}
+
+TEST_F(FrameRoutineTest, F12SwitchesTheOverlayOnAndOff) {
+    spriteCount[1] = 7;
+    spriteBudget[1] = 900;
+    platform::harness::SetKey(key::F12, true);
+    std::vector<platform::DrawRecord> texts = FrameDraws(DrawKind::Text);
+    EXPECT_EQ(overlayOn, 1);
+    const auto line = [&](const std::string& text) {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto& d) { return d.text == text; });
+    };
+    ASSERT_NE(line("Hit F12 to remove this"), texts.end());
+    EXPECT_EQ(line("Hit F12 to remove this")->x, 2);
+    EXPECT_EQ(line("Hit F12 to remove this")->y, 150);
+    EXPECT_FLOAT_EQ(line("Hit F12 to remove this")->scaleX, 1.5f);
+    ASSERT_NE(line("Drawn Images : 7/900"), texts.end());
+    EXPECT_EQ(line("Drawn Images : 7/900")->y, 80);
+    EXPECT_NE(line("60"), texts.end()) << "the frame rate at the top";
+
+    EXPECT_FALSE(FrameDraws(DrawKind::Text).empty()) << "held, not hit again: stays on";
+    platform::harness::SetKey(key::F12, false);
+    platform::harness::SetKey(key::F12, true);
+    EXPECT_TRUE(FrameDraws(DrawKind::Text).empty());
+    EXPECT_EQ(overlayOn, 0);
+}
+
+TEST_F(FrameRoutineTest, TabSwitchesTheSettingsPanelAndWritesTheSetupFile) {
+    platform::harness::SetKey(key::Tab, true);
+    FinishFrame(0);
+    EXPECT_EQ(settingsOpen, 1);
+    EXPECT_TRUE(std::filesystem::exists("Setup.ini"));
+    std::filesystem::remove("Setup.ini");
+    platform::harness::SetKey(key::Tab, false);
+    platform::harness::SetKey(key::Tab, true);
+    FinishFrame(0);
+    EXPECT_EQ(settingsOpen, 0);
+    EXPECT_TRUE(std::filesystem::exists("Setup.ini"));
+}
+
+TEST_F(FrameRoutineTest, PointerIconAndStoredPointerPosition) {
+    platform::harness::SetPointer(100, 200);
+    std::vector<platform::DrawRecord> images = FrameDraws(DrawKind::Image, 1);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].frame, 63);
+    EXPECT_EQ(images[0].x, 112);
+    EXPECT_EQ(images[0].y, 212);
+    EXPECT_EQ(pointerX, 100);
+    EXPECT_EQ(pointerY, 200);
+    EXPECT_TRUE(FrameDraws(DrawKind::Image, 0).empty());
+    settingsOpen = 1;
+    EXPECT_EQ(FrameDraws(DrawKind::Image, 0).size(), 1u) << "the settings panel needs the pointer";
+}
+
+TEST_F(FrameRoutineTest, EscapeWithoutAGameDoesNothing) {
+    platform::harness::SetKey(key::Escape, true);
+    EXPECT_EQ(FinishFrame(0), 0);
+    EXPECT_EQ(pauseState, 0);
+}
+
+TEST_F(FrameRoutineTest, SlowSystemPresentsEveryOtherFrame) {
+    Settings[setting::ESS] = 1;
+    for (int frame = 0; frame < 6; ++frame) FinishFrame(0);
+    EXPECT_EQ(platform::harness::PresentCount(), 3);
+    EXPECT_EQ(frameToggle, 0);
+}
+
+TEST_F(FrameRoutineTest, AltF4OrACloseRequestRunsTheClosingScreen) {
+    const std::vector<std::vector<int>> closers = {{key::F4, key::LeftAlt}, {key::F4, key::RightAlt}, {}};
+    for (const auto& keys : closers) {
+        platform::harness::ReleaseAllKeys();
+        for (int k : keys) platform::harness::SetKey(k, true);
+        platform::harness::RequestClose(keys.empty());
+        EXPECT_THROW(FinishFrame(0), platform::harness::ProcessExit);
+    }
+    platform::harness::ReleaseAllKeys();
+    platform::harness::RequestClose(false);
+    platform::harness::SetKey(key::F4, true);
+    EXPECT_NO_THROW(FinishFrame(0)) << "F4 alone";
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/effects.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "input/controls.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/system.h"
+#include "shell/log.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace harness = platform::harness;
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    platform::ReadTextLines(path.string(), lines);
+    return lines;
+}
+
+const std::vector<std::string> kBanner = {
+    "Velmar's Cobblestone Engine", std::string(28, '-'), "Week #290", std::string(28, '-'),
+    "#290 : One Heron Wren",       std::string(28, '-'), "",          "Loading"};
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness::Reset();
+        harness::UseManualClock(0);
+        harness::SetFrameCost(100);  // a slow machine keeps the engine test short
+    }
+    void TearDown() override {
+        CloseLog();
+        platform::CloseDisplay();
+        harness::Reset();
+        ResetSettings();
+        ResetControls();
+        ResetEffects();
+        ResetDisplayState();
+        ResetDrawHelpers();
+        ResetFrameState();
+    }
+    testing_support::TempFolder folder;
+};
+
+TEST_F(StartUpTest, ReachesTheGameFolderAfterTheMinimumLoadingTime) {
+    fs::create_directories("Files/Common");
+    fs::create_directories("Files/290");
+    ASSERT_TRUE(StartUp(folder.path().string()));
+
+    EXPECT_EQ(fs::current_path(), folder.path() / "Files" / "290");
+    EXPECT_GE(ClockMs(), 2500);
+    EXPECT_TRUE(platform::DisplayIsOpen());
+    EXPECT_EQ(ControlTable[action::Button1], 90);
+    EXPECT_EQ(Settings[setting::Master], 50);
+
+    const std::vector<std::string> lines = ReadLines(folder.path() / "Files" / "Debug.txt");
+    std::vector<std::string> firstRun = kBanner;
+    firstRun.insert(firstRun.end(), {"Setting Audio Driver", "Set Audio Driver", "", "\tRequested Resolution : 800x600",
+                                     "\tSetup Loaded", "", "Grabbing Previous Scores", ""});
+    ASSERT_GT(lines.size(), firstRun.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + firstRun.size()), firstRun);
+    EXPECT_EQ(lines.back(), "Finished Loading");
+}
+
+TEST_F(StartUpTest, MissingDataFolderIsNamedAndTheProgramWorksWhereItIs) {
+    ::testing::internal::CaptureStderr();
+    const bool started = StartUp(folder.path().string());
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started);
+    EXPECT_NE(error.find((folder.path() / "Files/").string()), std::string::npos) << error;
+    const std::vector<std::string> lines = ReadLines(folder.path() / "Debug.txt");
+    ASSERT_GE(lines.size(), kBanner.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), kBanner);
+}
+
+TEST_F(StartUpTest, NoDisplayIsReportedOnStandardErrorAndInTheLog) {
+    fs::create_directories("Files/290");
+    platform::ShutdownPlatform();
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string restore = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+
+    ::testing::internal::CaptureStderr();
+    const bool started = StartUp(folder.path().string());
+    const std::string error = ::testing::internal::GetCapturedStderr();
+
+    if (restore.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
+    platform::ShutdownPlatform();
+
+    EXPECT_FALSE(started);
+    EXPECT_NE(error.find("could not open a display"), std::string::npos) << error;
+    CloseLog();
+    const std::vector<std::string> lines = ReadLines(folder.path() / "Files" / "Debug.txt");
+    ASSERT_EQ(lines.size(), kBanner.size() + 1);
+    EXPECT_EQ(lines.back() + "\n", error);
+}
+
+}  // namespace
