@@ -18,7 +18,7 @@ void TextFrame(benchmark::State& state) {
     SelectBackend(int(state.range(0)));
     if (!OpenDisplay(800, 600, 0, 60)) return state.SkipWithError("no display");
     SetVirtualResolution(1280, 960);
-    Handle font = LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 32, 4);
+    Handle font = LoadFont(HERON_DATA_DIR "/Common/SVBasicManual.ttf", 32, 4);
     if (!font) return state.SkipWithError("no font");
     SetFont(font);
     const std::string title = "One Heron Wren \xE9t\xE9 290";

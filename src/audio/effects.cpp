@@ -86,6 +86,7 @@ void PlayJingle(platform::Handle sound) {
     if (Settings[setting::Music] <= 0) return;
     if (jingleChannel != 0) StopAndFree(jingleChannel);
     jingleChannel = platform::AudioNewChannel();
+    if (jingleChannel == 0) return;  // no channel to be had: the jingle is not heard
     platform::AudioCue(sound, jingleChannel);
     platform::AudioSetVolume(jingleChannel, SettingsVolume(setting::Music, setting::Master));
     platform::AudioResume(jingleChannel);

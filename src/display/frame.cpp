@@ -60,10 +60,9 @@ void DrawPointer(int showPointer) {
 void MeasureFrame() {
     // Read after the present: our drawing layer does a frame's real drawing
     // work when it presents, so the measured frame must include it.
-    const int32_t clock = ClockMs();
-    frameMs = int(uint32_t(clock) - uint32_t(lastFrameMs));
+    frameMs = int(uint32_t(ClockMs()) - uint32_t(lastFrameMs));
     smoothedFps = (1000 / frameMs + 2 * smoothedFps) / 3;
-    lastFrameMs = clock;
+    lastFrameMs = ClockMs();
 }
 
 void PaceFrame() {

@@ -8,9 +8,9 @@ void SpawnParticle(GameState& state, int particleKind, int x, int y) {
     if (slot < 0) return;
     Particle& particle = state.particles[slot];
     particle.kind = particleKind;
-    particle.x = float(x) + RandReal(-64, 64);
-    particle.y = float(y) + RandReal(-64, 64);
-    particle.vx = RandReal(-0.3f, 0.3f);
+    particle.x = float(x + RandReal(-64, 64));
+    particle.y = float(y + RandReal(-64, 64));
+    particle.vx = RandReal(-0.3, 0.3);
     particle.vy = RandReal(-16, -6);
     // Note particles burst every way; bouncer particles float up.
     if (particleKind == kind::Note) {

@@ -45,4 +45,4 @@ int RandInt(int a, int b) {
     return a + int(RandUnit() * (double(b) - double(a) + 1.0));
 }
 
-float RandReal(float a, float b) { return float(a + RandUnit() * (double(b) - double(a))); }
+double RandReal(double a, double b) { return a + RandUnit() * (b - a); }

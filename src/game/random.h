@@ -7,7 +7,7 @@
 void SeedRandom(int32_t seed);
 int32_t RandomState();
 int RandInt(int a, int b);            // a..b inclusive
-float RandReal(float a, float b);     // a up to b
+double RandReal(double a, double b);  // a up to b, in double like the draw itself
 double RandUnit();                    // one real draw in [0, 1)
 // Back to the state the program starts with (tests).
 void ResetRandom();

@@ -26,7 +26,7 @@ void StartGame(GameState& state, int path) {
             object.x = float(RandInt(172, W - 236));
             object.y = float(RandInt(240, 16 * H - 256));
         }
-        object.drift = RandReal(0.3f, 1.0f);
+        object.drift = RandReal(0.3, 1.0);
     }
 }
 

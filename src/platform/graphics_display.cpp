@@ -31,6 +31,24 @@ void KeepError(const char* what) {
     P().lastError = std::string(what) + ": " + SDL_GetError();
 }
 
+// Colour depth as players know it: a mode stored in four bytes a pixel is a
+// 32-bit mode even though SDL counts only its 24 colour bits.
+int ModeDepth(Uint32 format) { return format ? int(SDL_BYTESPERPIXEL(format)) * 8 : 32; }
+
+// SDL wants UTF-8; our texts are Latin-1.
+std::string Utf8(const std::string& latin1) {
+    std::string utf8;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 void ReadModes() {
     Platform& p = P();
     if (p.modesRead) return;
@@ -39,17 +57,16 @@ void ReadModes() {
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-        p.modes.push_back({mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
+        // Headless drivers list a 0x0 placeholder; it is no size to open.
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
+        p.modes.push_back({mode.w, mode.h, ModeDepth(mode.format), mode.refresh_rate});
     }
-    // A driver that lists no modes (headless ones) still has a desktop: offer
-    // that one size so the program can run.
+    // A driver that lists no real modes (headless ones) still has a desktop:
+    // offer that one size so the program can run.
     if (p.modes.empty()) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
-            p.modes.push_back({desktop.w, desktop.h,
-                               desktop.format ? int(SDL_BITSPERPIXEL(desktop.format)) : 32,
-                               desktop.refresh_rate});
+            p.modes.push_back({desktop.w, desktop.h, ModeDepth(desktop.format), desktop.refresh_rate});
         } else {
             p.modes.push_back({1024, 768, 32, 60});
         }
@@ -179,7 +196,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     CloseDisplay();
     gfx::Display& s = gfx::Screen();
     Uint32 windowFlags = depth > 0 ? SDL_WINDOW_FULLSCREEN : 0;
-    s.window = SDL_CreateWindow(s.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    s.window = SDL_CreateWindow(Utf8(s.caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, windowFlags);
     if (!s.window) {
         KeepError("The window could not open");
@@ -194,7 +211,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode m;
             if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w != width || m.h != height) continue;
-            int gap = std::abs(m.refresh_rate - refresh) + (int(SDL_BITSPERPIXEL(m.format)) == depth ? 0 : 1000);
+            int gap = std::abs(m.refresh_rate - refresh) + (ModeDepth(m.format) == depth ? 0 : 1000);
             if (bestGap < 0 || gap < bestGap) best = m, bestGap = gap;
         }
         if (bestGap >= 0) SDL_SetWindowDisplayMode(s.window, &best);
@@ -242,19 +259,7 @@ int DisplayPixelHeight() { return gfx::Screen().pixelHeight; }
 void SetCaption(const std::string& caption) {
     gfx::Display& s = gfx::Screen();
     s.caption = caption;
-    if (s.window) {
-        // SDL wants UTF-8; our texts are Latin-1.
-        std::string utf8;
-        for (unsigned char c : caption) {
-            if (c < 0x80) {
-                utf8 += char(c);
-            } else {
-                utf8 += char(0xC0 | (c >> 6));
-                utf8 += char(0x80 | (c & 0x3F));
-            }
-        }
-        SDL_SetWindowTitle(s.window, utf8.c_str());
-    }
+    if (s.window) SDL_SetWindowTitle(s.window, Utf8(caption).c_str());
 }
 
 void SetVirtualResolution(int width, int height) {

@@ -1,8 +1,11 @@
 #include "scores/name_entry.h"
 
+#include <cstdint>
+
 #include "display/assets.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/idle_wait.h"
 #include "game/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
@@ -27,7 +30,7 @@ bool AnyEndKeyHeld() {
 
 // A window close ends the wait too; the next frame routine then handles it.
 void WaitForEndKeysReleased() {
-    while (AnyEndKeyHeld() && !platform::CloseRequested()) platform::SleepMs(1);
+    while (AnyEndKeyHeld() && !platform::CloseRequested()) IdleWaitPass(1);
 }
 
 void TypeIntoPlayerName() {
@@ -46,7 +49,8 @@ void NameEntryFrame() {
     DrawTextAligned(vw / 2, vh / 2 - 100, "Enter Your Name", 1, 1);
     platform::SetFont(namedFonts[5]);
     // Centred on the name alone, so the cursor hangs off its right end.
-    const std::string cursor = ClockMs() % 600 < 300 ? "_" : " ";
+    // Taken unsigned, so the blink keeps its rhythm when the clock wraps.
+    const std::string cursor = uint32_t(ClockMs()) % 600 < 300 ? "_" : " ";
     DrawTextAligned(vw / 2 - platform::TextWidth(playerName) / 2, vh / 2, playerName + cursor, 0, 1);
 }
 

@@ -27,7 +27,7 @@ void FillAboutLines() {
         "Graphics",
         "Font : DejaVu Bold by DejaVu",
         "Font : DejaVu Sans by DejaVu",
-        "Font : DejaVu Cond. - Bitstream",
+        "Font : Roboto Cond. - Google",
         "Font : DotGothic16 - Fontworks",
         "All other graphics by Velmar",
         "",

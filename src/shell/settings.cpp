@@ -86,10 +86,11 @@ void ApplySetupLine(const std::string& line, bool& driverKeySeen) {
 }
 
 // A driver named in the environment (SDL_AUDIODRIVER, as headless runs do) is
-// the runner's own choice and is tried first: starting it is no fallback.
-bool ForcedByEnvironment(const std::string& started) {
+// the runner's own choice and is tried before ours, so starting another driver
+// than the configured one is then no fallback worth a line in the log.
+bool DriverChosenByEnvironment() {
     const char* forced = std::getenv("SDL_AUDIODRIVER");
-    return forced != nullptr && started == forced;
+    return forced != nullptr && *forced != '\0';
 }
 
 // The driver starts once, here. A player without a working sound device still
@@ -104,7 +105,7 @@ void SelectAudioDriver() {
     const std::string started = platform::AudioStartedDriver();
     if (started.empty()) {
         Log("\tNo audio driver could start; playing silent");
-    } else if (started != name && !ForcedByEnvironment(started)) {
+    } else if (started != name && !DriverChosenByEnvironment()) {
         Log("\tAudio driver unavailable, using " + started);
     }
 }

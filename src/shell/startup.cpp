@@ -62,17 +62,17 @@ void OpenDataFolderAndLog(const std::string& baseFolder) {
     WriteLogBanner();
 }
 
-// Display setup and loading take at least this long together; the wait keeps
-// pumping events so the window stays responsive. The difference is taken in
-// unsigned arithmetic, so a clock that wraps during loading still waits right.
+}  // namespace
+
+// The wait keeps pumping events (SleepMs does), so the window stays
+// responsive. The difference is taken in unsigned arithmetic, so a clock that
+// wraps during loading still waits right.
 void WaitForMinimumLoadingTime(int32_t t0) {
     const auto elapsed = [t0] {
         return static_cast<int32_t>(static_cast<uint32_t>(ClockMs()) - static_cast<uint32_t>(t0));
     };
     while (elapsed() < kMinimumLoadingMs) platform::SleepMs(1);
 }
-
-}  // namespace
 
 bool StartUp(const std::string& baseFolder) {
     if (!platform::InitPlatform()) {

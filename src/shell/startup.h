@@ -1,5 +1,6 @@
 #pragma once
 // The program's entry: start-up, the title screen, the closing screen.
+#include <cstdint>
 #include <string>
 
 // Start-up up to the title screen: tables, key, folders, log, setup file,
@@ -8,6 +9,9 @@
 // Returns false when no display could be opened (the message is already on
 // standard error and in the log).
 bool StartUp(const std::string& baseFolder = {});
+// Waits, without drawing, until 2.5 s have passed since t0 (a ClockMs
+// reading): display setup and loading take at least that long together.
+void WaitForMinimumLoadingTime(int32_t t0);
 // StartUp, then the title screen and the closing screen. Returns 1 when
 // start-up fails; otherwise the closing screen ends the process.
 int Main();

@@ -407,7 +407,7 @@ TEST(Fonts, AreShippedWithTheirLicences) {
         const bool trueType = Le(b, 0, 4) == 0x00000100u || std::memcmp(b.data(), "true", 4) == 0;
         EXPECT_TRUE(trueType) << font;
     }
-    for (const char* licence : {"LICENSE-DejaVu.txt", "LICENSE-DotGothic16.txt"})
+    for (const char* licence : {"LICENSE-DejaVu.txt", "LICENSE-DotGothic16.txt", "LICENSE-Roboto.txt"})
         EXPECT_TRUE(fs::exists(kData / "Common" / licence)) << licence;
 }
 

@@ -190,6 +190,20 @@ TEST_F(SetupDisplayTest, FullscreenWithoutAModeFallsBackToAWindowWithANotice) {
     EXPECT_EQ(platform::DisplayPixelWidth(), 1000);
 }
 
+TEST_F(SetupDisplayTest, FullscreenAtAListedSizeOpensAt32Bits) {
+    // The offscreen desktop is a four-byte-a-pixel mode: a 32-bit mode.
+    const platform::DisplayMode desktop = platform::GetDisplayMode(0);
+    ASSERT_GT(desktop.width, 0);
+    Settings[setting::Fullscreen] = 1;
+    Settings[setting::Width] = desktop.width;
+    Settings[setting::Height] = desktop.height;
+    SetupDisplay();
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_EQ(Settings[setting::modeIndex], 1);
+    EXPECT_TRUE(Contains(LogLines(folder), "\tResolution : " + std::to_string(desktop.width) + "x" +
+                                               std::to_string(desktop.height) + ",32"));
+}
+
 TEST_F(SetupDisplayTest, SecondSetupClosesTheDisplayFirst) {
     SetupDisplay();
     displayReady = 1;

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "display/assets.h"
 #include "display/draw_helpers.h"
 #include "display/engine_test.h"
 #include "frame_fixture.h"
@@ -84,6 +86,67 @@ TEST_F(EngineTestTest, SlowSystemAlreadyOnAimsAt30AndSaysSo) {
     EXPECT_TRUE(Has(log, "\tMaximum Sprites Allowed for 30 Frames Per Second"));
     EXPECT_EQ(spriteBudget[1], 17999);
     EXPECT_TRUE(Has(log, kLowerLimits));
+}
+
+TEST_F(EngineTestTest, LogosSlideInThenEachStepDrawsOneMoreInvisibleSpriteThanItsCount) {
+    // Stand-in handles: the recorder notes the draws, nothing is loaded.
+    logoImage = 901;
+    communityLogoImage = 902;
+    iconsCrisp = 903;
+    std::map<long long, std::vector<platform::DrawRecord>> frames;  // by present
+    platform::harness::SetFrameHook([&](long long present) {
+        frames[present] = platform::RecordedDraws();
+        platform::ClearRecordedDraws();
+    });
+    platform::StartDrawRecording();
+    Run();
+    platform::StopDrawRecording();
+    platform::harness::SetFrameHook(nullptr);
+    logoImage = communityLogoImage = iconsCrisp = 0;
+
+    const auto drawsOf = [&](long long present, platform::Handle image) {
+        std::vector<platform::DrawRecord> draws;
+        for (const auto& d : frames[present])
+            if (d.kind == platform::DrawKind::Image && d.handle == image) draws.push_back(d);
+        return draws;
+    };
+    // Present 1 comes before the intro; presents 2 to 31 are the intro's n = 500 to 15000.
+    const struct {
+        long long present;
+        float s;
+    } intro[] = {{2, 1.0f / 15 - 1}, {16, 0}, {31, 1}};
+    for (const auto& c : intro) {
+        SCOPED_TRACE(c.present);
+        const auto logo = drawsOf(c.present, 901), community = drawsOf(c.present, 902);
+        ASSERT_EQ(logo.size(), 1u);
+        ASSERT_EQ(community.size(), 1u);
+        EXPECT_NEAR(logo[0].x, 0.3f * c.s * 1280, 0.01);
+        EXPECT_NEAR(logo[0].y, 288, 0.01);
+        EXPECT_NEAR(community[0].x, 1280 - 0.3f * c.s * 1280, 0.01);
+        EXPECT_NEAR(community[0].y, 672, 0.01);
+        EXPECT_FLOAT_EQ(logo[0].scaleX, 1.5f);
+        EXPECT_TRUE(drawsOf(c.present, 903).empty());
+    }
+    // Then ten frames of each step: n = 500 from present 32, n = 1000 from present 42.
+    const struct {
+        long long present;
+        size_t sprites;
+    } steps[] = {{32, 501}, {41, 501}, {42, 1001}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.present);
+        const auto sprites = drawsOf(c.present, 903);
+        ASSERT_EQ(sprites.size(), c.sprites);
+        for (const auto& d : sprites) {
+            ASSERT_EQ(d.frame, 0);
+            ASSERT_EQ(d.alpha, 0);
+            ASSERT_EQ(d.red + d.green + d.blue, 0);
+            ASSERT_EQ(d.scaleX, 2);
+            ASSERT_TRUE(d.rotation >= 1 && d.rotation <= 360);
+            ASSERT_TRUE(d.x >= 1 && d.x <= 1280 && d.y >= 1 && d.y <= 960);
+        }
+        ASSERT_EQ(drawsOf(c.present, 902).size(), 1u);
+        EXPECT_NEAR(drawsOf(c.present, 902)[0].x, 896, 0.01);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 #include <filesystem>
 
 #include "display/draw_helpers.h"
+#include "display/idle_wait.h"
 #include "frame_fixture.h"
 #include "shell/settings.h"
 
 namespace {
 
 namespace key {
-enum : int { Tab = 9, Escape = 27, F4 = 115, F12 = 123, LeftAlt = 164, RightAlt = 165 };
+enum : int { Tab = 9, Escape = 27, Space = 32, Down = 40, F4 = 115, F12 = 123, LeftAlt = 164, RightAlt = 165 };
 }
 
 using platform::DrawKind;
@@ -140,6 +141,63 @@ TEST_F(FrameRoutineTest, EscapeWithoutAGameDoesNothing) {
     platform::harness::SetKey(key::Escape, true);
     EXPECT_EQ(FinishFrame(0), 0);
     EXPECT_EQ(pauseState, 0);
+}
+
+// Plays the keys into the pause menu one per odd menu frame, letting go on
+// the even ones; the Escape that opened it is let go while it waits.
+void ScriptPauseMenu(const std::vector<int>& keys, int& menuFrames) {
+    idleWaitHook = [] { platform::harness::SetKey(key::Escape, false); };
+    const long long before = platform::harness::PresentCount();
+    platform::harness::SetFrameHook([keys, before, &menuFrames](long long count) {
+        const long long frame = count - before;
+        if (pauseState == 2) ++menuFrames;
+        if (frame % 2 == 0) platform::harness::ReleaseAllKeys();
+        else if (size_t(frame / 2) < keys.size()) platform::harness::SetKey(keys[size_t(frame / 2)], true);
+        if (frame == 50) {
+            ADD_FAILURE() << "the pause menu never closed";
+            platform::harness::SetKey(key::Escape, true);
+        }
+    });
+}
+
+TEST_F(FrameRoutineTest, EscapeInAGameRunsThePauseMenuAndHandsBackItsResult) {
+    displayWidth = 160;
+    displayHeight = 120;
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        int result;
+    } cases[] = {{"continue", {key::Space}, 1}, {"quit", {key::Down, key::Space}, 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int menuFrames = 0;
+        ScriptPauseMenu(c.keys, menuFrames);
+        pauseState = 1;
+        platform::harness::SetKey(key::Escape, true);
+        EXPECT_EQ(FinishFrame(0), c.result);
+        EXPECT_EQ(menuFrames, 2 * int(c.keys.size())) << "one menu frame for each scripted key and each release";
+        EXPECT_EQ(pauseState, 1);
+        EXPECT_EQ(FinishFrame(0), 0) << "the result is handed back once";
+    }
+    platform::harness::SetFrameHook(nullptr);
+    idleWaitHook = nullptr;
+}
+
+TEST_F(FrameRoutineTest, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
+    displayWidth = 160;
+    displayHeight = 120;
+    Settings[setting::ESS] = 1;
+    frameToggle = 1;
+    pauseState = 1;
+    int menuFrames = 0;
+    ScriptPauseMenu({key::Space}, menuFrames);
+    platform::harness::SetKey(key::Escape, true);
+    EXPECT_EQ(FinishFrame(0), 0);
+    EXPECT_EQ(menuFrames, 0) << "no menu on the frame that is not presented";
+    EXPECT_EQ(FinishFrame(0), 1);
+    EXPECT_GT(menuFrames, 0);
+    platform::harness::SetFrameHook(nullptr);
+    idleWaitHook = nullptr;
 }
 
 TEST_F(FrameRoutineTest, SlowSystemPresentsEveryOtherFrame) {

@@ -1,4 +1,5 @@
 // What the game's drawing steps put on screen, read from the draw recorder.
+#include <string>
 #include <vector>
 
 #include "game/game_draw.h"
@@ -118,6 +119,41 @@ TEST_F(GameDrawTest, ReadyFrameDrawsThePowerBarAtItsOwnSize) {
     // The notes before it are drawn at scale 2; the bar must not inherit that.
     EXPECT_FLOAT_EQ(rects[1].scaleX, 1);
     EXPECT_FLOAT_EQ(rects[1].scaleY, 1);
+}
+
+TEST_F(GameDrawTest, SceneryLayersFollowTheCameraByDepthAndCullOutsideTheirWindow) {
+    const struct {
+        const char* name;
+        int index, half;
+        float depth, margin, scale;
+        void (*draw)(const GameState&);
+    } layers[] = {{"far", kFirstFarScenery, 32, 0.8f, 64, 3, DrawFarScenery},
+                  {"near", kFirstNearScenery, 64, 1.2f, 256, 4, DrawNearScenery}};
+    state.scroll = 1000;
+    for (const auto& layer : layers) {
+        for (float onScreen : {-layer.margin, 1 - layer.margin, 200.0f, 959 + layer.margin, 960 + layer.margin}) {
+            SCOPED_TRACE(std::string(layer.name) + " at " + std::to_string(onScreen));
+            state.objects = {};
+            WorldObject& o = state.objects[layer.index];
+            o.kind = 12;
+            o.x = 300;
+            o.y = layer.depth * state.scroll + onScreen;
+            const float screenY = o.y - layer.depth * state.scroll;
+            const auto images = Record(DrawKind::Image, [&] { layer.draw(state); });
+            if (screenY <= -layer.margin || screenY >= 960 + layer.margin) {
+                EXPECT_TRUE(images.empty());
+                continue;
+            }
+            ASSERT_EQ(images.size(), 1u);
+            EXPECT_EQ(images[0].frame, 11);
+            EXPECT_FLOAT_EQ(images[0].scaleX, layer.scale);
+            EXPECT_FLOAT_EQ(images[0].alpha, 0.14f);
+            EXPECT_EQ(images[0].blend, platform::kBlendLight);
+            // Drawn about the centre of the scaled 64-pixel cell.
+            EXPECT_EQ(images[0].x, float(300 - layer.half) + 32 * layer.scale);
+            EXPECT_EQ(images[0].y, float(int(screenY - layer.half)) + 32 * layer.scale);
+        }
+    }
 }
 
 TEST_F(GameDrawTest, BirdIsDrawnAtItsPlaceTurnedByItsAngle) {

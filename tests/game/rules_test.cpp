@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "display/display_setup.h"
 #include "game/game_state.h"
@@ -46,6 +47,46 @@ TEST_F(RulesTest, SamePathBuildsTheSameWorldAndPathsDiffer) {
         differences += a.x != c.x || a.y != c.y;
     }
     EXPECT_GT(differences, 400);
+}
+
+// The minimal-standard generator worked out the plain way, with 64-bit products.
+struct ReferenceGenerator {
+    int64_t s;
+    int64_t Step() { return s = s * 48271 % 2147483647; }
+    double Unit() {
+        const int64_t high = Step(), low = Step();
+        return (double(high & 0x1FFFFFFC) + double(low & 0x1FFFFFF8) / 134217728.0) / 536870912.0;
+    }
+    int Int(int a, int b) { return a + int(Unit() * (b - a + 1)); }
+    float Real(double a, double b) { return float(a + Unit() * (b - a)); }
+};
+
+// Each path's world is exactly the one its seed gives, draw for draw.
+TEST_F(RulesTest, EachPathsWorldFollowsItsSeedDrawForDraw) {
+    const int W = 1280, H = 960;
+    const struct {
+        int path;
+        int64_t state;
+    } seeds[] = {{0, 4660}, {1, 1}, {2, 2}};  // seed 0 would stick, so it starts at 4660
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.path);
+        StartGame(state, seed.path);
+        ReferenceGenerator ref{seed.state};
+        for (int n = 0; n < kObjectCount; ++n) {
+            int kindDrawn = ref.Int(9, 16), x = ref.Int(-128, W + 128), y = ref.Int(-1280, 16 * H - 512);
+            if (n < 65) {
+                kindDrawn = n > 49 ? 1 : 3;
+                x = ref.Int(172, W - 236);
+                y = ref.Int(240, 16 * H - 256);
+            }
+            const float drift = ref.Real(0.3, 1);
+            const WorldObject& o = state.objects[n];
+            ASSERT_EQ(o.kind, kindDrawn) << "object " << n;
+            ASSERT_EQ(o.x, float(x)) << "object " << n;
+            ASSERT_EQ(o.y, float(y)) << "object " << n;
+            ASSERT_EQ(o.drift, drift) << "object " << n;
+        }
+    }
 }
 
 TEST_F(RulesTest, WorldHoldsNotesBouncersAndSceneryInTheirRanges) {

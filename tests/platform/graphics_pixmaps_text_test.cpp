@@ -75,7 +75,6 @@ class TextTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no " << kFont;
         font_ = LoadFont(kFont, 32, 4);
         ASSERT_NE(font_, 0);
         SetVirtualResolution(800, 600);
@@ -92,7 +91,7 @@ protected:
         FreePixmap(grab);
         return lit;
     }
-    static constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kFont = HERON_DATA_DIR "/Common/November.ttf";
     Handle font_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/idle_wait.h"
 #include "platform/input.h"
 #include "platform/input_state.h"
 #include "scores/record_line.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kBackspace = 8, kEnter = 13;
+constexpr int kBackspace = 8, kEnter = 13, kEscape = 27;
 
 using NameEntryTest = ScoreScreenTest;
 
@@ -73,6 +74,40 @@ TEST_F(NameEntryTest, NameIsTypedUntilEnterAndKeptInPlayerName) {
     bool prompted = false;
     for (const auto& d : Draws(platform::DrawKind::Text)) prompted |= d.text == "Enter Your Name";
     EXPECT_TRUE(prompted);
+}
+
+// Enter hit, the mouse button down or Escape down each end the screen, and
+// the typed name is kept whichever it was.
+TEST_F(NameEntryTest, EveryWayOutKeepsTheTypedName) {
+    enum class Ending { EnterHit, MouseDown, EscapeDown };
+    for (const Ending ending : {Ending::EnterHit, Ending::MouseDown, Ending::EscapeDown}) {
+        playerName = "Wr";
+        long long frames = 0;
+        const long long before = platform::harness::PresentCount();
+        platform::harness::SetFrameHook([ending, &frames, before](long long count) {
+            const long long frame = count - before;
+            frames = frame;
+            if (frame == 1) platform::harness::TypeText("Q");
+            if (frame != 3) return;
+            if (ending == Ending::EnterHit) {
+                platform::harness::SetKey(kEnter, true);
+                platform::harness::SetKey(kEnter, false);
+            }
+            if (ending == Ending::MouseDown) platform::harness::SetMouseButton(1, true);
+            if (ending == Ending::EscapeDown) platform::harness::SetKey(kEscape, true);
+        });
+        // The closing wait lasts until the input that ended the screen is let go.
+        idleWaitHook = [] {
+            platform::harness::SetMouseButton(1, false);
+            platform::harness::SetKey(kEscape, false);
+        };
+        EnterName();
+        platform::harness::SetFrameHook(nullptr);
+        idleWaitHook = nullptr;
+        EXPECT_EQ(playerName, "WrQ") << static_cast<int>(ending);
+        EXPECT_EQ(frames, 3) << static_cast<int>(ending);
+        EXPECT_FALSE(platform::KeyDown(kEscape) || platform::MouseDown(1)) << static_cast<int>(ending);
+    }
 }
 
 TEST_F(NameEntryTest, NameCannotCompleteTheRecordSeparator) {

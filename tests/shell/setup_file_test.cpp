@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +119,25 @@ TEST_F(SetupFileTest, FirstRunLogsExactlyTheAudioAndResolutionLines) {
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Setting Audio Driver", "Set Audio Driver", "",
                                                     "\tRequested Resolution : 800x600", "\tSetup Loaded", "",
                                                     "Grabbing Previous Scores", ""}));
+}
+
+// A runner that names a driver in the environment has chosen it over ours, so
+// whichever driver starts in the end, the log has no fallback line.
+TEST_F(SetupFileTest, DriverNamedInTheEnvironmentLogsNoFallback) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string restore = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    ReadSetupFile();
+    if (restore.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    platform::AudioUseDriver(restore);
+
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Setting Audio Driver");
+    EXPECT_EQ(lines[1], "Set Audio Driver");
 }
 
 TEST_F(SetupFileTest, AudioDriverNamingNoDriverKeepsTheFirst) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -72,6 +73,28 @@ TEST_F(StartUpTest, ReachesTheGameFolderAfterTheMinimumLoadingTime) {
     ASSERT_GT(lines.size(), firstRun.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + firstRun.size()), firstRun);
     EXPECT_EQ(lines.back(), "Finished Loading");
+}
+
+// Display setup and loading take at least 2.5 s together: a machine that
+// loaded in 1 s waits 1.5 s more, one that took longer does not wait, and a
+// millisecond counter that wraps during loading changes nothing.
+TEST_F(StartUpTest, MinimumLoadingTimeWaitsOnlyForWhatIsLeft) {
+    struct Case {
+        uint32_t loadingStartMs;
+        uint32_t loadingMs;
+        uint32_t expectedWaitMs;
+    };
+    const Case cases[] = {
+        {0, 1000, 1500}, {5000, 0, 2500}, {0, 2500, 0}, {0, 4000, 0}, {0xFFFFFC00u, 1000, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.loadingStartMs << " + " << c.loadingMs);
+        harness::UseManualClock(c.loadingStartMs);
+        const int32_t t0 = ClockMs();
+        harness::AdvanceClock(c.loadingMs);
+        WaitForMinimumLoadingTime(t0);
+        EXPECT_EQ(static_cast<uint32_t>(ClockMs()) - c.loadingStartMs, c.loadingMs + c.expectedWaitMs);
+    }
 }
 
 TEST_F(StartUpTest, MissingDataFolderIsNamedAndTheProgramWorksWhereItIs) {

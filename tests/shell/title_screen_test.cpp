@@ -11,6 +11,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/settings_panel.h"
+#include "game/game_images.h"
 #include "game/play_game.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
@@ -346,6 +347,67 @@ INSTANTIATE_TEST_SUITE_P(Clock, TitleBlinkTest,
                          testing::Values(BlinkCase{800, 100, true}, BlinkCase{800, 399, true},
                                          BlinkCase{800, 400, false}, BlinkCase{800, 1250, false},
                                          BlinkCase{800, 1610, true}, BlinkCase{1024, 100, false}));
+
+// Once settled: the three pieces of the picture against the pointer, the
+// prompt naming the start key, the paths and the logo above the prompt.
+TEST_F(TitleScreenTest, SettledFrameDrawsPictureCentreTextsAndLogo) {
+    menuCrisp = platform::CreateImage(64, 64, 4, 0);
+    menuSmooth = platform::CreateImage(64, 64, 4, 0);
+    gameLogo = platform::CreateImage(200, 100, 1, 0);
+    spriteBudget[1] = 1000;
+    Frames(31);
+    PointAt(1280 - 600, 960 - 330);  // px = 600, py = 330
+    const std::vector<platform::DrawRecord> draws = RecordFrame();
+
+    struct Piece {
+        int frame;
+        float scale, centreX, centreY;
+    };
+    // Top-left corners truncated toward zero, e.g. int(640 - 768 + 600 / 256) = -125,
+    // then centred by half the scaled 64-pixel cell.
+    const Piece pieces[] = {{0, 24, -125 + 768, -285 + 768}, {2, 12, 262 + 384, 102 + 384},
+                            {1, 24, -109 + 768, -175 + 768}};
+    std::vector<const platform::DrawRecord*> menuDraws;
+    for (const platform::DrawRecord& r : draws)
+        if (r.kind == platform::DrawKind::Image && (r.handle == menuCrisp || r.handle == menuSmooth))
+            menuDraws.push_back(&r);
+    ASSERT_EQ(menuDraws.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const Piece& piece = pieces[i / 2];
+        const platform::DrawRecord& r = *menuDraws[i];
+        const bool crisp = i % 2 == 0;
+        EXPECT_EQ(r.handle, crisp ? menuCrisp : menuSmooth) << i;
+        EXPECT_FLOAT_EQ(r.alpha, crisp ? 1.0f : 0.4f) << i;
+        EXPECT_EQ(r.frame, piece.frame) << i;
+        EXPECT_FLOAT_EQ(r.scaleX, piece.scale) << i;
+        EXPECT_FLOAT_EQ(r.x, piece.centreX) << i;
+        EXPECT_FLOAT_EQ(r.y, piece.centreY) << i;
+    }
+
+    // An 800-pixel display: the panel is 415 wide, so the centre column is at 432.
+    const platform::DrawRecord* prompt = FindText(draws, "Press Start (Z) To Begin");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->handle, namedFonts[7]);
+    const char* const paths[] = {"Path One", "Path Two", "Path Three"};
+    for (int k = 0; k < 3; ++k) {
+        const platform::DrawRecord* path = FindText(draws, paths[k]);
+        ASSERT_NE(path, nullptr) << k;
+        EXPECT_FLOAT_EQ(path->alpha, k == 0 ? 1.0f : 0.5f) << k;
+        EXPECT_FLOAT_EQ(path->x, 432 - 100) << k;
+        EXPECT_FLOAT_EQ(path->y, 680 + 50 * k) << k;
+    }
+    const platform::DrawRecord* logo = nullptr;
+    for (const platform::DrawRecord& r : draws)
+        if (r.kind == platform::DrawKind::Image && r.handle == gameLogo) logo = &r;
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FLOAT_EQ(logo->x, 432);
+    EXPECT_FLOAT_EQ(logo->y, 480 - 50);  // its lower edge on the prompt's centre line
+
+    for (platform::Handle* image : {&menuCrisp, &menuSmooth, &gameLogo}) {
+        platform::FreeImage(*image);
+        *image = 0;
+    }
+}
 
 // ---- Leaving -------------------------------------------------------------------
 
