@@ -16,6 +16,7 @@
 #include "platform/harness.h"
 #include "shell/identity.h"
 #include "shell/settings.h"
+#include "support/framework_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -45,13 +46,7 @@ protected:
     void SetUp() override {
         platform::harness::Reset();
         platform::harness::UseManualClock(10000);
-        ASSERT_TRUE(platform::InitPlatform());
-        ASSERT_TRUE(platform::OpenDisplay(800, 600, 0, 60));
-        platform::SetVirtualResolution(1280, 960);
-        displayWidth = 800;
-        displayHeight = 600;
-        virtualWidth = 1280;
-        virtualHeight = 960;
+        ASSERT_TRUE(testing_support::OpenStandardDisplay());
         ResetSettings();
         ResetControls();
         ResetFrameState();

@@ -12,6 +12,7 @@
 #include "platform/graphics_png_io.h"
 #include "platform/harness.h"
 #include "shell/log.h"
+#include "support/framework_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -40,13 +41,7 @@ class ScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
         platform::harness::Reset();
-        ASSERT_TRUE(platform::InitPlatform());
-        ASSERT_TRUE(platform::OpenDisplay(800, 600, 0, 60));
-        platform::SetVirtualResolution(1280, 960);
-        displayWidth = 800;
-        displayHeight = 600;
-        virtualWidth = 1280;
-        virtualHeight = 960;
+        ASSERT_TRUE(testing_support::OpenStandardDisplay());
         notifications.clear();
         std::filesystem::create_directory("290");
         OpenLog();

@@ -17,6 +17,7 @@
 #include "scores/scores.h"
 #include "shell/log.h"
 #include "shell/settings.h"
+#include "support/framework_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -48,13 +49,7 @@ protected:
         platform::harness::Reset();
         platform::harness::UseManualClock(5000);
         platform::harness::ThrowOnExit(true);
-        ASSERT_TRUE(platform::InitPlatform());
-        ASSERT_TRUE(platform::OpenDisplay(800, 600, 0, 60));
-        platform::SetVirtualResolution(1280, 960);
-        displayWidth = 800;
-        displayHeight = 600;
-        virtualWidth = 1280;
-        virtualHeight = 960;
+        ASSERT_TRUE(testing_support::OpenStandardDisplay());
         ResetSettings();
         ResetControls();
         ResetScores();

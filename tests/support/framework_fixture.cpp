@@ -40,6 +40,16 @@ void ResetFramework() {
     ResetTitleState();
 }
 
+bool OpenStandardDisplay() {
+    if (!platform::InitPlatform() || !platform::OpenDisplay(800, 600, 0, 60)) return false;
+    platform::SetVirtualResolution(1280, 960);
+    displayWidth = 800;
+    displayHeight = 600;
+    virtualWidth = 1280;
+    virtualHeight = 960;
+    return true;
+}
+
 void FrameworkTest::SetUp() {
     folder_.emplace();
     std::filesystem::copy(HERON_DATA_DIR, dataFolder(), std::filesystem::copy_options::recursive);

@@ -13,6 +13,10 @@ namespace testing_support {
 // Every subsystem's globals back to their start values.
 void ResetFramework();
 
+// An 800x600 window drawn at 1280x960 units, with the display globals set to
+// match, as the screens find it after display setup. False when no display opens.
+bool OpenStandardDisplay();
+
 // A temporary base folder holding a copy of the generated "Files/" folder.
 class FrameworkTest : public ::testing::Test {
 protected:
