@@ -118,6 +118,17 @@ Handle LoadFont(const std::string& path, int pixelSize, int style) {
     auto font = std::make_unique<gfx::Font>();
     font->ttf = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font->ttf) return 0;
+    // A font's size is the height of its lines in pixels, ascent and descent
+    // together, not its em size: text then fits the rows the screens space
+    // it on (score rows 17 units apart for the 16-pixel face, say).
+    const int lineHeight = TTF_FontHeight(font->ttf);
+    if (lineHeight > pixelSize) {
+        const int emSize = std::max(1, (2 * pixelSize * pixelSize + lineHeight) / (2 * lineHeight));
+        if (TTF_SetFontSize(font->ttf, emSize) != 0) {
+            gfx::Destroy(*font);
+            return 0;
+        }
+    }
     // Widths are sums of advances, the same as the drawn pen moves.
     TTF_SetFontKerning(font->ttf, 0);
     font->height = TTF_FontHeight(font->ttf);

@@ -100,7 +100,7 @@ TEST_F(TextTest, MeasuresAndDrawsLatin1) {
     SetFont(font_);
     EXPECT_GT(TextWidth("Heron"), 0);
     EXPECT_EQ(TextWidth("Heron Wren"), TextWidth("Heron") + TextWidth(" ") + TextWidth("Wren"));
-    EXPECT_GE(TextHeight("x"), 32);
+    EXPECT_NEAR(TextHeight("x"), 32, 1);  // a font's size is its line height
     EXPECT_EQ(TextHeight(""), TextHeight("x"));
 
     // 0xE9 is e acute: the same width as e, an accent on top.
