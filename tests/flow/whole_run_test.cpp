@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,22 @@ TEST_F(WholeRunTest, ThreeGamesThenClosingLeavesLogSetupAndScores) {
     ASSERT_EQ(scoreLines.size(), 4u);  // the login line and three records
     for (const std::string& line : scoreLines)
         EXPECT_EQ(line.find_first_not_of("0123456789ABCDEF"), std::string::npos) << line;
+
+    // The next start of the program finds the same three games.
+    const std::list<Scores> played = localScores;
+    testing_support::ResetFramework();
+    harness::UseManualClock(200000);
+    harness::ThrowOnExit(true);
+    ASSERT_TRUE(StartUp(base().string()));
+    ASSERT_EQ(localScores.size(), played.size());
+    auto again = localScores.begin();
+    for (const Scores& before : played) {
+        EXPECT_EQ(again->Score, before.Score);
+        EXPECT_EQ(again->Name, before.Name);
+        EXPECT_EQ(again->Timestamp, before.Timestamp);
+        EXPECT_EQ(again->GameMode, before.GameMode);
+        ++again;
+    }
 }
 
 }  // namespace
