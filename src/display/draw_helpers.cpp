@@ -130,12 +130,34 @@ void DrawImageGlow(platform::Handle image, int x, int y, int frame, platform::Ha
     platform::SetBlend(blend);
 }
 
-void DrawBackground() {
-    ResetDrawState();
-    StepTowards(backgroundColour.red, backgroundTarget.red);
-    StepTowards(backgroundColour.green, backgroundTarget.green);
-    StepTowards(backgroundColour.blue, backgroundTarget.blue);
+namespace {
 
+// The bands cost a software renderer most of a frame: it tests every pixel of
+// a band's bounding box, and a band 3080 units long on the diagonal spans the
+// whole screen. Yet they change only while the colour moves. So the finished
+// background is copied off the screen once and drawn back as one opaque
+// picture for as long as the colour and the display stay the same.
+struct BackgroundCopy {
+    platform::Handle image = 0;
+    Colour3 colour{-1, -1, -1};
+    int width = 0, height = 0;  // virtual units the bands were laid out in
+};
+BackgroundCopy backgroundCopy;
+
+bool SameColour(const Colour3& a, const Colour3& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// A copy is stale when the display was opened again (its handle no longer
+// names an image of the display's size), resized, or the colour moved.
+bool CopyIsCurrent() {
+    const BackgroundCopy& c = backgroundCopy;
+    return c.image != 0 && platform::ImageWidth(c.image) == platform::DisplayPixelWidth() &&
+           platform::ImageHeight(c.image) == platform::DisplayPixelHeight() && c.width == virtualWidth &&
+           c.height == virtualHeight && SameColour(c.colour, backgroundColour);
+}
+
+void DrawBands() {
     int brightness = 25;
     platform::SetRotation(-45);
     for (int y = 0; y <= virtualHeight; y += 10) {
@@ -146,10 +168,52 @@ void DrawBackground() {
         // Each band turns about its top-left corner, so the bands run diagonally.
         platform::DrawRect(-100, static_cast<float>(3 * y), static_cast<float>(virtualWidth + 1800), 30);
     }
+}
+
+// Called right after the bands: the screen was cleared just before them.
+void KeepCopy() {
+    BackgroundCopy& c = backgroundCopy;
+    const int w = platform::DisplayPixelWidth(), h = platform::DisplayPixelHeight();
+    if (platform::ImageWidth(c.image) != w || platform::ImageHeight(c.image) != h) {
+        platform::FreeImage(c.image);  // a handle of a closed display names nothing
+        c.image = platform::CreateImage(w, h, 1, platform::kImageDynamic);
+    }
+    platform::GrabBackBuffer(c.image);
+    c.colour = backgroundColour;
+    c.width = virtualWidth;
+    c.height = virtualHeight;
+}
+
+// Pixel for pixel: the copy is as large as the display, scaled back to units.
+void DrawCopy() {
+    const float vw = static_cast<float>(platform::VirtualWidth());
+    const float vh = static_cast<float>(platform::VirtualHeight());
+    platform::SetBlend(platform::kBlendSolid);
+    platform::SetScale(vw / static_cast<float>(platform::DisplayPixelWidth()),
+                       vh / static_cast<float>(platform::DisplayPixelHeight()));
+    const bool centred = platform::AutoMidHandleOn();
+    platform::DrawImage(backgroundCopy.image, centred ? vw / 2 : 0, centred ? vh / 2 : 0, 0);
+}
+
+}  // namespace
+
+void DrawBackground() {
+    ResetDrawState();
+    StepTowards(backgroundColour.red, backgroundTarget.red);
+    StepTowards(backgroundColour.green, backgroundTarget.green);
+    StepTowards(backgroundColour.blue, backgroundTarget.blue);
+    if (CopyIsCurrent()) {
+        DrawCopy();
+    } else {
+        DrawBands();
+        KeepCopy();
+    }
     ResetDrawState();
 }
 
 void ResetDrawHelpers() {
+    platform::FreeImage(backgroundCopy.image);
+    backgroundCopy = BackgroundCopy{};
     spriteCount.fill(0);
     spriteBudget.fill(0);
     backgroundColour = {0.2f, 0, 1};

@@ -71,6 +71,7 @@ void SetFont(Handle font);
 Handle GetFont();
 // Once on, every image draws centred on its position (it stays on).
 void SetAutoMidHandle(bool on);
+bool AutoMidHandleOn();
 
 // ---- Images ----------------------------------------------------------------
 enum ImageFlags { kImageMasked = 1, kImageFiltered = 2, kImageDynamic = 8 };

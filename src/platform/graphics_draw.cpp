@@ -72,6 +72,8 @@ void SetAutoMidHandle(bool on) {
     if (on) gfx::State().autoMidHandle = true;
 }
 
+bool AutoMidHandleOn() { return gfx::State().autoMidHandle; }
+
 // ---- Draws -------------------------------------------------------------------
 
 void DrawImage(Handle image, float x, float y, int frame) {

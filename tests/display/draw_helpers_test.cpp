@@ -287,6 +287,37 @@ TEST_F(DrawHelpersTest, BackgroundDrawsNinetySevenDiagonalBands) {
     EXPECT_EQ(platform::GetRotation(), 0);
 }
 
+// Every pixel of the 800x600 screen.
+std::vector<uint32_t> ScreenPixels() {
+    const platform::Handle grab = platform::GrabPixmap(0, 0, 800, 600);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) pixels.push_back(platform::ReadPixel(grab, x, y));
+    platform::FreePixmap(grab);
+    return pixels;
+}
+
+TEST_F(DrawHelpersTest, BackgroundIsDrawnBackFromACopyUntilTheColourMoves) {
+    platform::ClearBackBuffer();
+    DrawBackground();
+    ASSERT_EQ(Draws(DrawKind::Rect).size(), 97u);
+    const std::vector<uint32_t> banded = ScreenPixels();
+
+    platform::ClearRecordedDraws();
+    platform::ClearBackBuffer();
+    DrawBackground();
+    EXPECT_TRUE(Draws(DrawKind::Rect).empty());
+    EXPECT_EQ(Draws(DrawKind::Image).size(), 1u);
+    EXPECT_TRUE(ScreenPixels() == banded) << "the copy differs from the bands it was taken from";
+    EXPECT_EQ(platform::GetRotation(), 0);
+
+    backgroundTarget = {0, 0.2f, 1};
+    platform::ClearRecordedDraws();
+    platform::ClearBackBuffer();
+    DrawBackground();
+    EXPECT_EQ(Draws(DrawKind::Rect).size(), 97u);
+}
+
 // The call on which the colour first equals its target, checking it never overshoots.
 int CallsToReach(float start, float target) {
     backgroundColour = {start, start, start};
