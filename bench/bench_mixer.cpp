@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/harness.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ platform::Handle LoadTone() {
 }
 
 void MixBlock(benchmark::State& state) {
+    platform::harness::MixAudioByHand(true);  // only this loop mixes
     platform::AudioUseDriver("dummy");
     const platform::Handle sound = LoadTone();
     std::vector<platform::Handle> channels;

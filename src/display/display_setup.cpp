@@ -1,5 +1,8 @@
 #include "display/display_setup.h"
 
+#include <iostream>
+#include <string>
+
 #include "display/assets.h"
 #include "display/frame.h"
 #include "game/game_images.h"
@@ -51,6 +54,27 @@ int ChooseDepth() {
 }
 
 void CreateCrashMarker() { platform::CloseTextWriter(platform::OpenTextWriter(kCrashMarker)); }
+
+// A size or mode chosen in the settings panel that cannot be opened would
+// leave the player without a window and without a way to close the game. So
+// the game goes back to the 800x600 window every machine can show, and says
+// so; if even that fails there is nothing left to draw on, and it ends.
+void FallBackToDefaultWindow() {
+    Log("\tCould not open the display: " + platform::LastDisplayError());
+    Settings[setting::Fullscreen] = 0;
+    Settings[setting::Width] = displayWidth = 800;
+    Settings[setting::Height] = displayHeight = 600;
+    Log("\tResolution : 800x600,0");
+    if (platform::OpenDisplay(displayWidth, displayHeight, 0, 60)) {
+        AddNotification("That display mode could not be opened: back to an 800x600 window.", 1);
+        return;
+    }
+    const std::string message = "One Heron Wren could not open a display: " + platform::LastDisplayError();
+    std::cerr << message << '\n';
+    Log(message);
+    CloseLog();
+    platform::ExitProcess(1);
+}
 
 }  // namespace
 
@@ -130,6 +154,7 @@ void SetupDisplay() {
         return;
     }
     displayFailed = false;
+    if (!opened) FallBackToDefaultWindow();
 
     ChooseVirtualResolution();
     LoadCommonAssets();

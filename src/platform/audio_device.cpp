@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/harness.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,8 @@ Device& State() {
     static Device device;
     return device;
 }
+
+bool mixByHand = false;
 
 void Pull(void* /*unused*/, Uint8* stream, int bytes) {
     internal::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
@@ -55,9 +58,10 @@ bool TryDriver(const std::string& driver) {
     internal::SetMixRate(obtained.freq);
     const char* started = SDL_GetCurrentAudioDriver();
     State() = Device{id, started ? started : driver};
-    // The dummy driver plays nowhere: its device stays paused, so that tests
-    // step the mixer themselves with AudioMixForTest and hear every sample.
-    if (State().driver != "dummy") SDL_PauseAudioDevice(id, 0);
+    // Under test the dummy device stays paused, so that tests step the mixer
+    // themselves with AudioMixForTest and hear every sample. In a real run it
+    // plays into nowhere, and sounds still finish in their own time.
+    if (!(mixByHand && State().driver == "dummy")) SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
@@ -111,5 +115,9 @@ bool AudioUseDriver(const std::string& name) {
 }
 
 std::string AudioStartedDriver() { return State().driver; }
+
+namespace harness {
+void MixAudioByHand(bool on) { mixByHand = on; }
+}  // namespace harness
 
 }  // namespace platform

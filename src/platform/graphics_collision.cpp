@@ -70,11 +70,16 @@ bool ImagesCollide(Handle a, const Placement& pa, Handle b, const Placement& pb)
     float left = std::max(ba.left, bb.left), right = std::min(ba.right, bb.right);
     float top = std::max(ba.top, bb.top), bottom = std::min(ba.bottom, bb.bottom);
     if (!(left < right && top < bottom)) return false;
+    // Absurd placements (scales in the thousands, positions past the range of
+    // an int, not-a-number) are no collision rather than a long stall or an
+    // overflow below. The game's overlaps span a few hundred units.
+    constexpr float kLargestSpan = 4096, kFarthest = 1e9f;
+    if (!(right - left <= kLargestSpan && bottom - top <= kLargestSpan)) return false;
+    if (!(std::fabs(left) < kFarthest && std::fabs(top) < kFarthest)) return false;
     // Sample points are the unit centres k + 0.5; the range is generous and
     // Opaque rejects what falls outside either frame.
     int x0 = int(std::floor(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
     int y0 = int(std::floor(top - 0.5f)), y1 = int(std::ceil(bottom - 0.5f));
-    if (x1 - x0 > 100000 || y1 - y0 > 100000) return false;  // absurd scales
     for (int y = y0; y <= y1; ++y) {
         float fy = float(y) + 0.5f;
         // Computed afresh at every sample rather than stepped, so rounding

@@ -14,8 +14,11 @@ namespace platform::gfx {
 
 namespace {
 
-// Larger pictures than this are refused as damaged rather than allocated.
+// Larger pictures than this are refused as damaged rather than allocated: a
+// broken header must not make us reserve a gigabyte. The largest picture the
+// game ships is far below 16 million pixels (64 MB decoded).
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
@@ -63,7 +66,8 @@ bool ReadPng(const std::string& path, RgbaPixels& out) {
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+        uint64_t(image.width) * image.height > kMaxPixels) {
         png_image_free(&image);
         return false;
     }

@@ -46,6 +46,11 @@ struct ProcessExit {
 };
 void ThrowOnExit(bool on);
 
+// Test programs mix sound themselves (AudioMixForTest): the "dummy" audio
+// device then stays paused, so it never takes samples away from them. Set once
+// at the start of a test program; Reset keeps it.
+void MixAudioByHand(bool on);
+
 // Forgets every harness setting and scripted input.
 void Reset();
 

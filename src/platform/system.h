@@ -11,7 +11,9 @@
 namespace platform {
 
 // ---- Folders and files -----------------------------------------------------
-bool ChangeDir(const std::string& relativePath);  // failure leaves the folder
+// A failure leaves the folder as it is, and the ".." that pairs with a failed
+// change into a folder leaves it too. An absolute path starts afresh.
+bool ChangeDir(const std::string& relativePath);
 std::string CurrentDir();
 std::string ExecutableDir();
 bool FileExists(const std::string& path);  // file or folder

@@ -1,6 +1,7 @@
 // Folders and whole files by path.
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/system.h"
 
@@ -8,11 +9,40 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Folder changes come in pairs: into a folder, later ".." back out. When the
+// way in failed (a missing "Files/", "290/" or "Common/"), the matching way
+// out must not climb out of the folder the program stayed in, or every pair
+// would take it one level further up the disk. So each way in is remembered,
+// and a ".." after one that failed stays where it is.
+std::vector<bool>& WaysIn() {
+    static std::vector<bool> entered;  // true: the change really happened
+    return entered;
+}
+constexpr size_t kWaysInRemembered = 64;
+
+bool IsWayOut(const std::string& path) { return path == ".." || path == "../"; }
+
+}  // namespace
+
 bool ChangeDir(const std::string& relativePath) {
+    std::vector<bool>& waysIn = WaysIn();
+    if (IsWayOut(relativePath) && !waysIn.empty()) {
+        const bool entered = waysIn.back();
+        waysIn.pop_back();
+        if (!entered) return false;
+    }
     std::error_code error;
     const fs::path target = fs::current_path(error) / relativePath;
     if (error) return false;
     fs::current_path(target, error);
+    if (fs::path(relativePath).is_absolute()) {
+        waysIn.clear();  // a fresh start: nothing to come back out of
+    } else if (!IsWayOut(relativePath)) {
+        if (waysIn.size() == kWaysInRemembered) waysIn.erase(waysIn.begin());
+        waysIn.push_back(!error);
+    }
     return !error;
 }
 

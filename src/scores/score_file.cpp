@@ -39,9 +39,12 @@ void LoadScores() {
     localScores.clear();
     bool first = true;
     for (size_t i = 1; i < lines.size(); ++i) {
-        // Every line must verify; a short or damaged one reads "XXX" and is skipped.
+        // Every longer line must verify; a damaged one reads "XXX" and is
+        // skipped. Lines of one or two characters cannot be scrambled text
+        // and are read as they stand.
+        const std::string& line = lines[i];
         Scores record;
-        if (!ReadRecordLine(Unscramble(lines[i]), record)) continue;
+        if (!ReadRecordLine(line.size() <= 2 ? line : Unscramble(line), record)) continue;
         if (first) playerName = record.Name;
         first = false;
         localScores.push_back(record);

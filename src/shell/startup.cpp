@@ -43,14 +43,16 @@ void ReportNoDisplay() {
 }
 
 // The program starts in its own folder, wherever it was launched from. A
-// missing data folder is told to the player; the program then works where it is.
+// missing data folder is told to the player; the program then stays in its
+// own folder (the failed changes into "Files/" and "290/" leave it there) and
+// runs without pictures or sounds.
 void EnterBaseFolder(const std::string& baseFolder) {
     const std::string base = baseFolder.empty() ? platform::ExecutableDir() : baseFolder;
     platform::ChangeDir(base);
     if (!platform::FileExists(kDataFolder)) {
         std::cerr << "One Heron Wren could not find its data folder " << platform::CurrentDir() << "/"
-                  << kDataFolder << "; it will read and write its files in " << platform::CurrentDir()
-                  << " instead.\n";
+                  << kDataFolder << " (build the game again to make it); it will run without pictures "
+                  << "and sounds and keep its files in " << platform::CurrentDir() << " instead.\n";
     }
 }
 

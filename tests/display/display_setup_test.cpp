@@ -213,4 +213,24 @@ TEST_F(SetupDisplayTest, SecondSetupClosesTheDisplayFirst) {
     EXPECT_TRUE(platform::DisplayIsOpen());
 }
 
+// A later setup whose size cannot be opened (here none at all) goes back to
+// the 800x600 window instead of leaving the player without one.
+TEST_F(SetupDisplayTest, LaterSetupThatCannotOpenFallsBackToTheDefaultWindow) {
+    SetupDisplay();
+    displayReady = 1;
+    Settings[setting::ESS] = 0;
+    Settings[setting::Fullscreen] = 1;
+    displayWidth = displayHeight = 0;
+    Settings[setting::Width] = Settings[setting::Height] = 0;
+    SetupDisplay();
+    EXPECT_TRUE(platform::DisplayIsOpen());
+    EXPECT_EQ(platform::DisplayPixelWidth(), 800);
+    EXPECT_EQ(Settings[setting::Width], 800);
+    EXPECT_EQ(Settings[setting::Height], 600);
+    EXPECT_EQ(Settings[setting::Fullscreen], 0);
+    ASSERT_FALSE(notifications.empty());
+    EXPECT_EQ(notifications.back().txt, "That display mode could not be opened: back to an 800x600 window.");
+    EXPECT_FALSE(platform::FileExists("crash.dat"));
+}
+
 }  // namespace

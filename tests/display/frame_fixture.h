@@ -4,6 +4,7 @@
 // what each frame drew.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class FrameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::ResetFramework();
+        // In a game folder, as the program runs: the setup file and the
+        // scores the frame routine may write land in the temporary folder.
+        std::filesystem::create_directory("290");
+        platform::ChangeDir("290/");
         platform::harness::UseManualClock(1000);
         platform::harness::ThrowOnExit(true);
         ASSERT_TRUE(platform::InitPlatform());

@@ -114,13 +114,14 @@ TEST_F(FrameRoutineTest, TabSwitchesTheSettingsPanelAndWritesTheSetupFile) {
     platform::harness::SetKey(key::Tab, true);
     FinishFrame(0);
     EXPECT_EQ(settingsOpen, 1);
-    EXPECT_TRUE(std::filesystem::exists("Setup.ini"));
-    std::filesystem::remove("Setup.ini");
+    const std::filesystem::path setupFile = folder_.path() / "Setup.ini";
+    EXPECT_TRUE(std::filesystem::exists(setupFile));
+    std::filesystem::remove(setupFile);
     platform::harness::SetKey(key::Tab, false);
     platform::harness::SetKey(key::Tab, true);
     FinishFrame(0);
     EXPECT_EQ(settingsOpen, 0);
-    EXPECT_TRUE(std::filesystem::exists("Setup.ini"));
+    EXPECT_TRUE(std::filesystem::exists(setupFile));
 }
 
 TEST_F(FrameRoutineTest, PointerIconAndStoredPointerPosition) {

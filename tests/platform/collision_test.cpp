@@ -1,4 +1,6 @@
 // Pixel-accurate collisions on known shapes.
+#include <cmath>
+
 #include "graphics_fixture.h"
 
 namespace graphics_test {
@@ -43,12 +45,18 @@ TEST_F(CollisionTest, KnownShapes) {
         {"full frame at the same spot", {-7, 0, 0, 0, 1, 1}, true},
         {"turned half, column now on the right", {-7, 0, 1, 180, 1, 1}, true},
         {"frame out of range", {0, 0, 2, 0, 1, 1}, false},
+        {"not a number", {std::nanf(""), 0, 0, 0, 1, 1}, false},
     };
     const Placement a{0, 0, 0, 0, 1, 1};
     for (const Case& c : cases) {
         EXPECT_EQ(ImagesCollide(shapes_, a, shapes_, c.b), c.hit) << c.what;
         EXPECT_EQ(ImagesCollide(shapes_, c.b, shapes_, a), c.hit) << c.what << " (swapped)";
     }
+    // Two absurd placements answer at once instead of testing 10^12 points
+    // or overflowing an int.
+    const Placement huge{0, 0, 0, 0, 1e6f, 1e6f}, far{3e9f, 0, 0, 0, 1e9f, 1e9f};
+    EXPECT_FALSE(ImagesCollide(shapes_, huge, shapes_, huge));
+    EXPECT_FALSE(ImagesCollide(shapes_, far, shapes_, far));
     EXPECT_FALSE(ImagesCollide(0, a, shapes_, a));
     EXPECT_FALSE(ImagesCollide(shapes_, a, 0, a));
 }

@@ -1,4 +1,6 @@
 // Loading images and strips, masking, damaged files, and where draws land.
+#include <zlib.h>
+
 #include <fstream>
 
 #include "graphics_fixture.h"
@@ -79,10 +81,20 @@ TEST_F(GraphicsTest, DamagedOrMissingPngGivesNoImage) {
     flipped[bytes.size() / 2] ^= 0x5A;  // breaks the data's checksum
     std::ofstream("corrupt.png", std::ios::binary) << flipped;
     std::ofstream("text.png") << "not a picture at all";
+    // A header that claims 16000x16000 pixels over a body of a few bytes: it
+    // is refused before a gigabyte is reserved for it.
+    std::string huge = bytes;
+    for (int i = 0; i < 2; ++i) {
+        const unsigned char side[4] = {0, 0, 0x3E, 0x80};  // 16000, big-endian
+        huge.replace(16 + 4 * i, 4, reinterpret_cast<const char*>(side), 4);
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    std::ofstream("huge.png", std::ios::binary) << huge;
     std::ofstream("empty.png");
 
     ASSERT_NE(LoadImage("good.png", kImageMasked), 0);
-    for (const char* name : {"missing.png", "truncated.png", "corrupt.png", "text.png", "empty.png", "."}) {
+    for (const char* name : {"missing.png", "truncated.png", "corrupt.png", "text.png", "empty.png", ".", "huge.png"}) {
         EXPECT_EQ(LoadImage(name, kImageMasked), 0) << name;
         EXPECT_EQ(LoadImageStrip(name, 4, 4, 0, 2, kImageMasked), 0) << name;
     }

@@ -136,6 +136,8 @@ TEST(Folders, ChangeRelativeExistsAndDelete) {
     EXPECT_TRUE(platform::ChangeDir("290/"));
     EXPECT_TRUE(platform::ChangeDir(".."));
     EXPECT_EQ(std::filesystem::path(platform::CurrentDir()), std::filesystem::path(start) / "Files");
+    EXPECT_FALSE(platform::ChangeDir("..")) << "the way out of \"missing/\", which was never entered";
+    EXPECT_EQ(std::filesystem::path(platform::CurrentDir()), std::filesystem::path(start) / "Files");
 
     EXPECT_FALSE(platform::DeleteFile("290")) << "folders are never deleted";
     EXPECT_TRUE(platform::DeleteFile("crash.dat"));

@@ -171,10 +171,12 @@ TEST_F(ScoreFileTest, DamagedFilesKeepEveryRecordThatVerifies) {
         LoginLine() + "\r\n" + edited + "\r\n" + good1 + "\r\n" + lower + "\r\n" + good2,
         LoginLine() + "\n" + std::string(100000, '7') + "\n" + good1 + "\n" +
             std::string(100000, '|') + "\n" + good2 + "\n" + std::string(100001, 'A'),
-        LoginLine() + "\r\n1|\r\n|\r\n" + good1 + "\r\n" + good2,  // short lines
+        // Lines of two characters or fewer are too short to be scrambled and
+        // are read as they stand: "1|" and "|" are nameless records of time 0.
+        LoginLine() + "\r\n1|\r\n|\r\n" + good1 + "\r\n" + good2 + "\r\nX",
     };
     const std::vector<std::vector<std::string>> expected = {
-        {}, {"Good1"}, {"Good1", "Good2"}, {"Good1", "Good2"}, {"Good1", "Good2"}, {"Good1", "Good2"},
+        {}, {"Good1"}, {"Good1", "Good2"}, {"Good1", "Good2"}, {"Good1", "Good2"}, {"Good1", "Good2", "", ""},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         ResetScores();

@@ -106,6 +106,16 @@ TEST_F(StartUpTest, MissingDataFolderIsNamedAndTheProgramWorksWhereItIs) {
     const std::vector<std::string> lines = ReadLines(folder.path() / "Debug.txt");
     ASSERT_GE(lines.size(), kBanner.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), kBanner);
+
+    // Every "../" that pairs with a failed way in stays put: the setup file,
+    // written from the game folder through "..", lands beside the log, and a
+    // second display setup does not climb out either.
+    EXPECT_EQ(fs::current_path(), folder.path());
+    WriteSetupFile();
+    SetupDisplay();
+    EXPECT_EQ(fs::current_path(), folder.path());
+    EXPECT_TRUE(fs::exists(folder.path() / "Setup.ini"));
+    EXPECT_FALSE(fs::exists(folder.path().parent_path() / "Setup.ini"));
 }
 
 TEST_F(StartUpTest, NoDisplayIsReportedOnStandardErrorAndInTheLog) {

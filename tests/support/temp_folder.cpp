@@ -4,6 +4,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/system.h"
+
 namespace testing_support {
 
 TempFolder::TempFolder() {
@@ -13,12 +15,12 @@ TempFolder::TempFolder() {
             ("heron-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
+    platform::ChangeDir(path_.string());  // absolute: forgets earlier folder changes
 }
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
+    platform::ChangeDir(previous_.string());
     std::filesystem::remove_all(path_, ignored);
 }
 

@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 
+#include "platform/harness.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::harness::MixAudioByHand(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
