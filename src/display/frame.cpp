@@ -58,8 +58,8 @@ void DrawPointer(int showPointer) {
 }
 
 void MeasureFrame() {
-    // Read after the present: our drawing layer does a frame's real drawing
-    // work when it presents, so the measured frame must include it.
+    // Read after the present, so the measured frame includes whatever drawing
+    // the renderer had not finished by then.
     frameMs = int(uint32_t(ClockMs()) - uint32_t(lastFrameMs));
     smoothedFps = (1000 / frameMs + 2 * smoothedFps) / 3;
     lastFrameMs = ClockMs();
@@ -101,6 +101,7 @@ int FinishFrame(int showPointer) {
     DrawPointer(showPointer);
     pointerX = int(platform::PointerX());
     pointerY = int(platform::PointerY());
+    platform::SubmitDraws();  // the renderer draws while we sleep, not after
     PaceFrame();
     MusicFrame();
     DrawNotifications();

@@ -54,6 +54,12 @@ int VirtualHeight();
 // ---- Frame -----------------------------------------------------------------
 void ClearBackBuffer();                  // to black
 void Present(bool waitForRefresh);       // waiting: a 60 Hz timer in a window
+// Hands every draw queued so far to the renderer and lets it start on them
+// without waiting for it. The frame routine calls this before its pacing
+// sleep: drawing is deferred until asked for, and a renderer that draws on
+// the processor (software, or OpenGL without a graphics card) would otherwise
+// do a whole frame's work after the sleep instead of during it.
+void SubmitDraws();
 
 // ---- Retained drawing state ------------------------------------------------
 enum BlendCode { kBlendSolid = 2, kBlendAlpha = 3, kBlendLight = 4, kBlendShade = 5 };

@@ -228,7 +228,12 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
         return false;
     }
     UpdateScale();
-    s.pixelShift = ActiveRendererName() == "software" ? 0.5f : 0.0f;
+    const std::string renderer = ActiveRendererName();
+    s.pixelShift = renderer == "software" ? 0.5f : 0.0f;
+    s.glFlush = nullptr;
+    if (renderer == "opengl" || renderer == "opengles2") {
+        s.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    }
     const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     s.white = gfx::MakeTexture(2, 2, white, false);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
@@ -245,6 +250,7 @@ void CloseDisplay() {
     gfx::FreeAllFonts();
     if (s.white) SDL_DestroyTexture(s.white);
     s.white = nullptr;
+    s.glFlush = nullptr;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     s.renderer = nullptr;
@@ -280,6 +286,16 @@ void ClearBackBuffer() {
     gfx::FlushBatch();
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
+}
+
+void SubmitDraws() {
+    gfx::Display& s = gfx::Screen();
+    if (!s.renderer) return;
+    gfx::FlushBatch();
+    SDL_RenderFlush(s.renderer);
+    // OpenGL drivers queue the commands too; glFlush starts them without
+    // waiting for them to finish.
+    if (s.glFlush) s.glFlush();
 }
 
 void Present(bool waitForRefresh) {

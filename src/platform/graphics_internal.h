@@ -76,6 +76,8 @@ struct Display {
     // untextured geometry (and of geometry that samples one texel).
     SDL_Texture* white = nullptr;
     std::string caption;
+    // glFlush of an OpenGL renderer's context, for SubmitDraws; null otherwise.
+    void (*glFlush)() = nullptr;
 };
 
 DrawState& State();
