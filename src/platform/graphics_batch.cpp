@@ -15,7 +15,7 @@ struct Batch {
     SDL_Texture* texture = nullptr;
     int blend = kBlendAlpha;
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;  // a fixed pattern, two triangles per quad
+    std::vector<int> indices;  // two triangles per quad
     int quads = 0;
 };
 
@@ -24,9 +24,6 @@ Batch& B() {
         Batch b;
         b.vertices.reserve(size_t(kMaxQuads) * 4);
         b.indices.reserve(size_t(kMaxQuads) * 6);
-        for (int q = 0; q < kMaxQuads; ++q) {
-            for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(q * 4 + k);
-        }
         return b;
     }();
     return batch;
@@ -61,15 +58,17 @@ void FlushBatch() {
             SDL_SetRenderDrawBlendMode(renderer, mode);
         }
         SDL_RenderGeometry(renderer, b.texture, b.vertices.data(), int(b.vertices.size()),
-                           b.indices.data(), b.quads * 6);
+                           b.indices.data(), int(b.indices.size()));
     }
     b.vertices.clear();
+    b.indices.clear();
     b.quads = 0;
 }
 
 void DiscardBatch() {
     Batch& b = B();
     b.vertices.clear();
+    b.indices.clear();
     b.quads = 0;
     b.texture = nullptr;
 }
@@ -90,7 +89,9 @@ void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
     const DrawState& st = State();
     SDL_Color colour{Uint8(st.red), Uint8(st.green), Uint8(st.blue),
                      Uint8(blend == kBlendSolid ? 255 : int(st.alpha * 255.0f + 0.5f))};
+    const int first = int(b.vertices.size());
     for (int k = 0; k < 4; ++k) b.vertices.push_back(SDL_Vertex{quad.corner[k], colour, quad.uv[k]});
+    for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(first + k);
     ++b.quads;
 }
 

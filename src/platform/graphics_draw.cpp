@@ -88,10 +88,23 @@ void DrawImage(Handle image, float x, float y, int frame) {
     // a neighbour's pixels in.
     float u0 = float((frame % img->columns) * (img->width + 1) + 1) / float(img->textureWidth);
     float v0 = float((frame / img->columns) * (img->height + 1) + 1) / float(img->textureHeight);
-    float u1 = u0 + w / float(img->textureWidth);
-    float v1 = v0 + h / float(img->textureHeight);
-    gfx::Quad q{{t.Apply(left, top), t.Apply(left + w, top), t.Apply(left + w, top + h), t.Apply(left, top + h)},
-                {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+    if (img->outlines.empty()) {  // a dynamic image: all of it
+        float u1 = u0 + w / float(img->textureWidth);
+        float v1 = v0 + h / float(img->textureHeight);
+        gfx::Quad q{{t.Apply(left, top), t.Apply(left + w, top), t.Apply(left + w, top + h), t.Apply(left, top + h)},
+                    {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+        gfx::QueueQuad(img->texture, gfx::State().blend, q);
+        return;
+    }
+    // Only the part of the frame that shows; the transparent rest would
+    // draw nothing at full cost.
+    const gfx::Outline& o = img->outlines[size_t(frame)];
+    if (o.empty) return;
+    const float du = 1.0f / float(img->textureWidth), dv = 1.0f / float(img->textureHeight);
+    const float ua = u0 + o.left * du, ub = u0 + o.right * du, va = v0 + o.top * dv, vb = v0 + o.bottom * dv;
+    const float x0 = left + o.left, x1 = left + o.right, y0 = top + o.top, y1 = top + o.bottom;
+    gfx::Quad q{{t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)},
+                {{ua, va}, {ub, va}, {ub, vb}, {ua, vb}}};
     gfx::QueueQuad(img->texture, gfx::State().blend, q);
 }
 

@@ -64,6 +64,11 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
             }
         }
     }
+    if (!(flags & kImageDynamic)) {
+        // A filtered frame's edge pixels blend into their neighbours.
+        const int grow = (flags & kImageFiltered) ? 1 : 0;
+        for (const std::vector<uint8_t>& mask : image->masks) image->outlines.push_back(OutlineOf(mask, width, height, grow));
+    }
     image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
                                  (flags & kImageFiltered) != 0);
     if (!image->texture) return 0;
@@ -97,6 +102,27 @@ std::vector<std::vector<uint32_t>> CutCells(const RgbaPixels& png, int cellWidth
 }
 
 }  // namespace
+
+Outline OutlineOf(const std::vector<uint8_t>& mask, int w, int h, int grow) {
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!mask[size_t(y) * size_t(w) + size_t(x)]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    Outline o;
+    if (left >= right) return o;  // nothing shows
+    o.empty = false;
+    o.left = float(std::max(0, left - grow));
+    o.top = float(std::max(0, top - grow));
+    o.right = float(std::min(w, right + grow));
+    o.bottom = float(std::min(h, bottom + grow));
+    return o;
+}
 
 Image* FindImage(Handle image) {
     auto& images = Images();

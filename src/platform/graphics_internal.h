@@ -20,6 +20,16 @@ namespace platform::gfx {
 
 // One loaded image: its frames laid out in a grid on one texture (so every
 // frame of a sheet batches together), plus each frame's opacity on the CPU.
+// The part of a frame worth drawing, in the frame's pixels: the smallest
+// rectangle around every pixel that is not transparent. Drawing it instead of
+// the whole frame leaves out transparent margins, which cost a renderer as
+// much to fill as the picture. (Tighter shapes with more triangles cost
+// OpenGL without a graphics card more in triangle set-up than they save.)
+struct Outline {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;  // nothing to draw at all
+};
+
 struct Image {
     int width = 0;   // pixels of one frame
     int height = 0;
@@ -31,6 +41,8 @@ struct Image {
     SDL_Texture* texture = nullptr;
     // One byte per pixel per frame, 1 where the pixel is not transparent.
     std::vector<std::vector<uint8_t>> masks;
+    // Per frame; empty for dynamic images, whose pictures change after loading.
+    std::vector<Outline> outlines;
 };
 
 // Where a glyph sits on its font's atlas and how it advances the pen.
@@ -100,6 +112,9 @@ struct Quad {
 // Queues one quad; consecutive quads with the same texture and blend are
 // submitted with one SDL_RenderGeometry call.
 void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad);
+// The outline of one frame of a mask w x h; grow widens it by that many
+// pixels on every side (filtered images blend into their neighbours).
+Outline OutlineOf(const std::vector<uint8_t>& mask, int w, int h, int grow);
 void FlushBatch();       // before anything reads or changes the back buffer
 void DiscardBatch();     // the renderer is going away
 void ForgetTexture(SDL_Texture* texture);  // flushes if the batch uses it

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "graphics_fixture.h"
+#include "platform/graphics_internal.h"
 
 namespace graphics_test {
 namespace {
@@ -185,6 +186,41 @@ TEST_F(GraphicsTest, OldHandlesDoNothingAfterTheDisplayCloses) {
     }
     EXPECT_EQ(ImageWidth(fresh), 2);
     DrawImage(fresh, 10, 10, 5);  // a frame it does not have
+}
+
+}  // namespace
+}  // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+// Images are drawn as the rectangle around their visible pixels; a filtered
+// one keeps a pixel more on each side, inside the frame, for the blending.
+TEST(ImageOutline, CoversEveryVisiblePixelAndNoMore) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> visible;  // pixels of an 8x6 frame
+        int grow;
+        gfx::Outline expected;
+    };
+    const Case cases[] = {
+        {"nothing visible", {}, 0, {0, 0, 0, 0, true}},
+        {"one pixel", {{2, 3}}, 0, {2, 3, 3, 4, false}},
+        {"two corners", {{0, 0}, {7, 5}}, 0, {0, 0, 8, 6, false}},
+        {"filtered, away from the edges", {{2, 3}, {4, 1}}, 1, {1, 0, 6, 5, false}},
+        {"filtered, at the edge", {{7, 5}}, 1, {6, 4, 8, 6, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> mask(8 * 6, 0);
+        for (auto [x, y] : c.visible) mask[size_t(y * 8 + x)] = 1;
+        const gfx::Outline o = gfx::OutlineOf(mask, 8, 6, c.grow);
+        EXPECT_EQ(o.empty, c.expected.empty) << c.what;
+        if (o.empty) continue;
+        EXPECT_EQ(o.left, c.expected.left) << c.what;
+        EXPECT_EQ(o.top, c.expected.top) << c.what;
+        EXPECT_EQ(o.right, c.expected.right) << c.what;
+        EXPECT_EQ(o.bottom, c.expected.bottom) << c.what;
+    }
 }
 
 }  // namespace
