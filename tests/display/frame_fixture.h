@@ -26,13 +26,7 @@ protected:
         platform::ChangeDir("290/");
         platform::harness::UseManualClock(1000);
         platform::harness::ThrowOnExit(true);
-        ASSERT_TRUE(platform::InitPlatform());
-        platform::SelectBackend(2);  // the software back-end, as on a machine without a GPU
-        ASSERT_TRUE(platform::OpenDisplay(160, 120, 0, 60));
-        platform::SetVirtualResolution(1280, 960);
-        platform::SetAutoMidHandle(true);
-        virtualWidth = 1280;
-        virtualHeight = 960;
+        ASSERT_TRUE(testing_support::OpenSmallSoftwareDisplay());
         const std::string font = std::string(HERON_DATA_DIR) + "/Common/SVBasicManual.ttf";
         for (int slot : {1, 2, 3}) namedFonts[slot] = platform::LoadFont(font, 8 + 8 * slot, 4);
         lastFrameMs = int32_t(platform::MilliSecs());

@@ -19,6 +19,7 @@
 #include "scores/popups.h"
 #include "scores/scores.h"
 #include "shell/settings.h"
+#include "support/framework_fixture.h"
 #include "support/temp_folder.h"
 
 class GameScreenTest : public ::testing::Test {
@@ -27,14 +28,7 @@ protected:
         platform::harness::Reset();
         platform::harness::UseManualClock(1000);
         platform::harness::ThrowOnExit(true);
-        ASSERT_TRUE(platform::InitPlatform());
-        platform::SelectBackend(2);  // the software back-end, as on a machine without a GPU
-        // A small window: the game draws at its virtual size, the pixels cost little.
-        ASSERT_TRUE(platform::OpenDisplay(160, 120, 0, 60));
-        platform::SetVirtualResolution(1280, 960);
-        platform::SetAutoMidHandle(true);
-        virtualWidth = 1280;
-        virtualHeight = 960;
+        ASSERT_TRUE(testing_support::OpenSmallSoftwareDisplay());
         ResetSettings();
         ResetFrameState();
         ResetControls();

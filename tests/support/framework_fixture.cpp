@@ -50,6 +50,17 @@ bool OpenStandardDisplay() {
     return true;
 }
 
+bool OpenSmallSoftwareDisplay() {
+    if (!platform::InitPlatform()) return false;
+    platform::SelectBackend(2);
+    if (!platform::OpenDisplay(160, 120, 0, 60)) return false;
+    platform::SetVirtualResolution(1280, 960);
+    platform::SetAutoMidHandle(true);
+    virtualWidth = 1280;
+    virtualHeight = 960;
+    return true;
+}
+
 void FrameworkTest::SetUp() {
     folder_.emplace();
     std::filesystem::copy(HERON_DATA_DIR, dataFolder(), std::filesystem::copy_options::recursive);

@@ -16,6 +16,10 @@ void ResetFramework();
 // An 800x600 window drawn at 1280x960 units, with the display globals set to
 // match, as the screens find it after display setup. False when no display opens.
 bool OpenStandardDisplay();
+// A 160x120 software-drawn window at 1280x960 units with images centred, as
+// on a machine without a graphics card: the screens draw at their virtual
+// size and the pixels cost little. False when no display opens.
+bool OpenSmallSoftwareDisplay();
 
 // A temporary base folder holding a copy of the generated "Files/" folder.
 class FrameworkTest : public ::testing::Test {
