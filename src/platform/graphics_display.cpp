@@ -230,6 +230,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     UpdateScale();
     const std::string renderer = ActiveRendererName();
     s.pixelShift = renderer == "software" ? 0.5f : 0.0f;
+    s.fillsTurnedImages = renderer == "software";
     s.glFlush = nullptr;
     if (renderer == "opengl" || renderer == "opengles2") {
         s.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));

@@ -100,6 +100,18 @@ void DrawImage(Handle image, float x, float y, int frame) {
     // draw nothing at full cost.
     const gfx::Outline& o = img->outlines[size_t(frame)];
     if (o.empty) return;
+    const bool turned = t.b != 0 || t.c != 0;
+    if (turned && !(img->flags & kImageFiltered)) {
+        const SDL_FPoint corner = t.Apply(left + o.left, top + o.top);
+        const gfx::ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
+                                  {t.a * t.px, t.c * t.py},
+                                  {t.b * t.px, t.d * t.py},
+                                  o.left,
+                                  o.top,
+                                  o.right - o.left,
+                                  o.bottom - o.top};
+        if (gfx::FillTurnedImage(*img, frame, span)) return;
+    }
     const float du = 1.0f / float(img->textureWidth), dv = 1.0f / float(img->textureHeight);
     const float ua = u0 + o.left * du, ub = u0 + o.right * du, va = v0 + o.top * dv, vb = v0 + o.bottom * dv;
     const float x0 = left + o.left, x1 = left + o.right, y0 = top + o.top, y1 = top + o.bottom;

@@ -72,6 +72,7 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
     image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
                                  (flags & kImageFiltered) != 0);
     if (!image->texture) return 0;
+    if (!(flags & kImageDynamic) && Screen().fillsTurnedImages) image->pixels = std::move(sheet);
     Images().push_back(std::move(image));
     return Handle(Images().size() - 1);
 }

@@ -43,6 +43,8 @@ struct Image {
     std::vector<std::vector<uint8_t>> masks;
     // Per frame; empty for dynamic images, whose pictures change after loading.
     std::vector<Outline> outlines;
+    // The texture's pixels as ARGB, for drawing without SDL; empty for dynamic images.
+    std::vector<uint32_t> pixels;
 };
 
 // Where a glyph sits on its font's atlas and how it advances the pen.
@@ -88,6 +90,8 @@ struct Display {
     // untextured geometry (and of geometry that samples one texel).
     SDL_Texture* white = nullptr;
     std::string caption;
+    // SDL's software renderer: turned images are filled by FillTurnedImage.
+    bool fillsTurnedImages = false;
     // glFlush of an OpenGL renderer's context, for SubmitDraws; null otherwise.
     void (*glFlush)() = nullptr;
 };
@@ -131,6 +135,17 @@ struct Transform {
     }
 };
 Transform CurrentTransform(float x, float y);
+
+// Part of a frame placed on the screen: the frame's pixel (left, top) lands
+// at corner (display pixels, without the software renderer's shift), and one
+// pixel of the frame spans across to the right and down below.
+struct ImageSpan {
+    SDL_FPoint corner, across, down;
+    float left, top, width, height;  // in the frame's pixels
+};
+// Draws it with the current colour, alpha and blend when the renderer is
+// SDL's software one and its surface can be written; false to leave it to SDL.
+bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span);
 
 // ---- Recorder ------------------------------------------------------------
 bool Recording();

@@ -103,6 +103,56 @@ TEST_F(GraphicsTest, DamagedOrMissingPngGivesNoImage) {
     EXPECT_EQ(LoadImageStrip("good.png", 32, 4, 0, 1, kImageMasked), 0);
 }
 
+// On the software back-end turned images are filled by our own code and
+// upright ones by SDL's: a square turned half round covers the same pixels
+// as upright, and each blend over a grey ground must give the same colour.
+TEST_F(GraphicsTest, TurnedImagesBlendAsUprightOnesDo) {
+    MakePng("square.png", 4, 4, [](int x, int y) {
+        return (x == 0 && y == 0) ? 0u : kOpaque | 0xC08040u;  // one corner cut out
+    });
+    Handle square = LoadImage("square.png", kImageMasked);
+    ASSERT_NE(square, 0);
+    struct Case {
+        int blend;
+        float alpha;
+    };
+    const Case cases[] = {{kBlendAlpha, 1}, {kBlendAlpha, 0.5f}, {kBlendSolid, 0.2f},
+                          {kBlendLight, 0.7f}, {kBlendShade, 1}, {kBlendAlpha, 0}};
+    for (const Case& c : cases) {
+        uint32_t seen[2][3];
+        for (int turned = 0; turned < 2; ++turned) {
+            ClearBackBuffer();
+            SetBlend(kBlendAlpha);
+            SetAlpha(1);
+            SetColour(100, 150, 200);
+            DrawRect(0, 0, 1280, 960);
+            SetColour(255, 200, 255);
+            SetBlend(c.blend);
+            SetAlpha(c.alpha);
+            SetScale(16, 16);  // 64 units, 40 display pixels: 10 a texel
+            SetRotation(turned ? 180.0f : 0.0f);
+            DrawImage(square, 640, 480, 0);
+            SetRotation(0);
+            SetScale(1, 1);
+            // Texel (1, 1), upright at pixel (395, 295); turned half round it
+            // is texel (2, 2), the same colour. The cut corner shows the ground.
+            seen[turned][0] = PixelAt(turned ? 405 : 395, turned ? 305 : 295);
+            seen[turned][1] = PixelAt(turned ? 418 : 381, turned ? 318 : 281);  // the cut-out corner
+            seen[turned][2] = PixelAt(turned ? 381 : 418, 300);                  // just outside
+        }
+        for (int k = 0; k < 3; ++k) {
+            for (int shift : {16, 8, 0}) {
+                const int upright = int(seen[0][k] >> shift & 0xFF), turned = int(seen[1][k] >> shift & 0xFF);
+                EXPECT_NEAR(turned, upright, 1) << "blend " << c.blend << " alpha " << c.alpha << " point " << k;
+            }
+        }
+        EXPECT_EQ(seen[1][1], 0x6496C8u) << "the cut-out corner leaves the ground";
+    }
+    SetBlend(kBlendAlpha);
+    SetAlpha(1);
+    SetColour(255, 255, 255);
+}
+
 TEST_F(GraphicsTest, ImagesTurnAboutTheirCentreAndRectanglesAboutTheirCorner) {
     MakePng("bar.png", 8, 2, [](int, int) { return kOpaque | 0xFFFFFFu; });
     Handle bar = LoadImage("bar.png", kImageMasked);
