@@ -69,14 +69,21 @@ void FallBackToDefaultWindow() {
         AddNotification("That display mode could not be opened: back to an 800x600 window.", 1);
         return;
     }
-    const std::string message = "One Heron Wren could not open a display: " + platform::LastDisplayError();
-    std::cerr << message << '\n';
-    Log(message);
+    ReportNoDisplay();
     CloseLog();
     platform::ExitProcess(1);
 }
 
 }  // namespace
+
+// The player sees the reason on the terminal, and it stays in "Debug.txt" for
+// a bug report.
+void ReportNoDisplay() {
+    const std::string message = "One Heron Wren could not open a display: " + platform::LastDisplayError() +
+                                ". Is a desktop session (X11 or Wayland) running?";
+    std::cerr << message << '\n';
+    Log(message);
+}
 
 void BuildModeList() {
     std::vector<platform::DisplayMode> modes;

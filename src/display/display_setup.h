@@ -24,5 +24,7 @@ void BuildModeListFrom(const std::vector<platform::DisplayMode>& modes);
 // logged and handed to the drawing layer.
 void ChooseVirtualResolution();
 void SetupDisplay();
+// Says on standard error and in the log that no display could be opened.
+void ReportNoDisplay();
 // Back to the values before any setup (tests).
 void ResetDisplayState();

@@ -88,17 +88,9 @@ void DrawImage(Handle image, float x, float y, int frame) {
     // a neighbour's pixels in.
     float u0 = float((frame % img->columns) * (img->width + 1) + 1) / float(img->textureWidth);
     float v0 = float((frame / img->columns) * (img->height + 1) + 1) / float(img->textureHeight);
-    if (img->outlines.empty()) {  // a dynamic image: all of it
-        float u1 = u0 + w / float(img->textureWidth);
-        float v1 = v0 + h / float(img->textureHeight);
-        gfx::Quad q{{t.Apply(left, top), t.Apply(left + w, top), t.Apply(left + w, top + h), t.Apply(left, top + h)},
-                    {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
-        gfx::QueueQuad(img->texture, gfx::State().blend, q);
-        return;
-    }
     // Only the part of the frame that shows; the transparent rest would
-    // draw nothing at full cost.
-    const gfx::Outline& o = img->outlines[size_t(frame)];
+    // draw nothing at full cost. A dynamic image has no outline: all of it.
+    const gfx::Outline o = img->outlines.empty() ? gfx::Outline{0, 0, w, h, false} : img->outlines[size_t(frame)];
     if (o.empty) return;
     const bool turned = t.b != 0 || t.c != 0;
     if (turned && !(img->flags & kImageFiltered)) {

@@ -64,15 +64,16 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
             }
         }
     }
+    image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
+                                 (flags & kImageFiltered) != 0);
+    if (!image->texture) return 0;
+    // Dynamic images change after loading: they keep neither outlines nor pixels.
     if (!(flags & kImageDynamic)) {
         // A filtered frame's edge pixels blend into their neighbours.
         const int grow = (flags & kImageFiltered) ? 1 : 0;
         for (const std::vector<uint8_t>& mask : image->masks) image->outlines.push_back(OutlineOf(mask, width, height, grow));
+        if (Screen().fillsTurnedImages) image->pixels = std::move(sheet);
     }
-    image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
-                                 (flags & kImageFiltered) != 0);
-    if (!image->texture) return 0;
-    if (!(flags & kImageDynamic) && Screen().fillsTurnedImages) image->pixels = std::move(sheet);
     Images().push_back(std::move(image));
     return Handle(Images().size() - 1);
 }

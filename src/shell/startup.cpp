@@ -29,19 +29,6 @@ namespace {
 constexpr const char* kDataFolder = "Files/";
 constexpr int32_t kMinimumLoadingMs = 2500;
 
-std::string NoDisplayMessage() {
-    return "One Heron Wren could not open a display: " + platform::LastDisplayError() +
-           ". Is a desktop session (X11 or Wayland) running?";
-}
-
-// The player sees the reason on the terminal, and it stays in "Debug.txt" for
-// a bug report.
-void ReportNoDisplay() {
-    const std::string message = NoDisplayMessage();
-    std::cerr << message << '\n';
-    Log(message);
-}
-
 // The program starts in its own folder, wherever it was launched from. A
 // missing data folder is told to the player; the program then stays in its
 // own folder (the failed changes into "Files/" and "290/" leave it there) and
