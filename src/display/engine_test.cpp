@@ -7,7 +7,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "shell/log.h"

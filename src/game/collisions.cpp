@@ -4,7 +4,7 @@
 #include "audio/effects.h"
 #include "game/game_images.h"
 #include "game/game_state.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "platform/graphics.h"
 #include "scores/popups.h"
 

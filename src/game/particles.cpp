@@ -1,5 +1,5 @@
 #include "game/game_state.h"
-#include "game/random.h"
+#include "shell/random.h"
 
 void SpawnParticle(GameState& state, int particleKind, int x, int y) {
     // The highest free slot first; with every slot in use the particle is not made.

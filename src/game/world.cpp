@@ -1,6 +1,6 @@
 #include "display/display_setup.h"
 #include "game/game_state.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "scores/popups.h"
 #include "scores/scores.h"
 

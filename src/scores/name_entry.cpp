@@ -6,7 +6,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/idle_wait.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -12,7 +12,7 @@
 #include "game/game_images.h"
 #include "game/palette.h"
 #include "game/play_game.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"

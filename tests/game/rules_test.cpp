@@ -7,7 +7,7 @@
 #include "display/display_setup.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "scores/popups.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/random.h"
+#include "shell/random.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game/random.h"
+#include "shell/random.h"
 
 namespace {
 
