@@ -1,3 +1,8 @@
+#include "game/heron_wren.h"
+#include "shell/plugged_game.h"
 #include "shell/startup.h"
 
-int main() { return Main(); }
+int main() {
+    PlugInGame(HeronWrenGame());
+    return Main();
+}

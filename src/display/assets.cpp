@@ -3,12 +3,11 @@
 #include <string>
 
 #include "audio/effects.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "scores/scores.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/settings.h"
@@ -143,5 +142,4 @@ void LoadCommonAssets() {
     Log("Loading Sound effects");
     LoadEffects();
     Log("Sounds loaded");
-    LoadScores();
 }

@@ -4,19 +4,14 @@
 #include <string>
 
 #include "display/assets.h"
-#include "display/frame.h"
-#include "game/game_images.h"
+#include "display/notifications.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "scores/scores.h"
 #include "shell/log.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
 
-int displayWidth = 800, displayHeight = 600;
-int virtualWidth = 1280, virtualHeight = 960;
-std::array<int, 2500> modeWidths{}, modeHeights{};
-int modeCount = 0;
-int displayReady = 0;
-bool displayFailed = false;
 
 namespace {
 
@@ -165,20 +160,9 @@ void SetupDisplay() {
 
     ChooseVirtualResolution();
     LoadCommonAssets();
-    LoadGameImages();
+    LoadScores();
+    LoadPluggedGameAssets();
 
     Log(kDivider);
     platform::DeleteFile(kCrashMarker);
-}
-
-void ResetDisplayState() {
-    displayWidth = 800;
-    displayHeight = 600;
-    virtualWidth = 1280;
-    virtualHeight = 960;
-    modeWidths.fill(0);
-    modeHeights.fill(0);
-    modeCount = 0;
-    displayReady = 0;
-    displayFailed = false;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/frame.h"
 #include "platform/graphics.h"
 #include "shell/settings.h"

@@ -13,6 +13,7 @@
 #include "scores/popups.h"
 #include "shell/closing_screen.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
 
 int frameToggle = 0;
 int settingsOpen = 0;

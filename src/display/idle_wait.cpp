@@ -2,9 +2,4 @@
 
 #include "platform/system.h"
 
-std::function<void()> idleWaitHook;
-
-void IdleWaitPass(int sleepMs) {
-    platform::SleepMs(sleepMs);
-    if (idleWaitHook) idleWaitHook();
-}
+void IdleWaitPass(int sleepMs) { platform::IdleSleepMs(sleepMs); }

@@ -1,10 +1,10 @@
-// Notifications: short messages at the bottom left that live 180 frames.
+#include "display/notifications.h"
+
 #include <iterator>
 
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
-#include "display/frame.h"
 #include "platform/graphics.h"
 
 std::list<ment> notifications;
@@ -35,6 +35,5 @@ void DrawNotifications() {
 }
 
 void AddNotification(const std::string& text, int c) { notifications.emplace_back(text, c); }
-
 
 void ResetNotifications() { notifications.clear(); }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/idle_wait.h"

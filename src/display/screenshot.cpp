@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "platform/graphics.h"

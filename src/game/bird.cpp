@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "game/game_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "game/game_images.h"
 #include "game/palette.h"

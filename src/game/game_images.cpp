@@ -3,8 +3,9 @@
 #include "audio/music.h"
 #include "display/engine_test.h"
 #include "platform/graphics.h"
+#include "shell/title_screen.h"
 
-platform::Handle gameLogo = 0, menuSmooth = 0, menuCrisp = 0, gameSprites = 0;
+platform::Handle gameSprites = 0;
 
 void LoadGameImages() {
     EngineTest(60, 2);

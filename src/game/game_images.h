@@ -2,6 +2,6 @@
 // The game's own images, loaded at every display setup after the engine test.
 #include "platform/types.h"
 
-extern platform::Handle gameLogo, menuSmooth, menuCrisp, gameSprites;
+extern platform::Handle gameSprites;  // the title art lives with the title screen
 
 void LoadGameImages();

@@ -1,4 +1,4 @@
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "game/game_state.h"
 #include "shell/random.h"
 #include "scores/popups.h"

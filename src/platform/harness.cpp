@@ -1,40 +1,105 @@
 #include "platform/harness.h"
 
-#include "platform/harness_state.h"
+#include <functional>
+
 #include "platform/input_state.h"
 #include "platform/internal.h"
+#include "platform/system_source.h"
 
 namespace platform {
 
 namespace internal {
+
+namespace {
+
+// What the harness's system source answers with.
+struct HarnessState {
+    bool manualClock = false;
+    uint32_t manualMs = 0;
+    uint32_t frameCostMs = 0;
+    std::function<void(long long)> frameHook;
+    std::function<void(uint32_t)> sleepHook;
+    std::function<void()> idleHook;
+    long long presentCount = 0;
+    bool fixedDate = false;
+    LocalDateTime date;
+    bool throwOnExit = false;
+};
 
 HarnessState& Harness() {
     static HarnessState state;
     return state;
 }
 
+// The harness's answers, each falling back to the real machine while its
+// setting is off.
+class HarnessSource : public SystemSource {
+public:
+    uint32_t MilliSecs() override { return Harness().manualClock ? Harness().manualMs : SystemSource::MilliSecs(); }
+
+    void Sleep(int ms) override {
+        HarnessState& harness = Harness();
+        if (!harness.manualClock) return SystemSource::Sleep(ms);
+        harness.manualMs += static_cast<uint32_t>(ms);
+        if (harness.sleepHook) harness.sleepHook(harness.manualMs);
+    }
+
+    void IdleSleep(int ms) override {
+        Sleep(ms);
+        if (Harness().idleHook) Harness().idleHook();
+    }
+
+    LocalDateTime Now() override { return Harness().fixedDate ? Harness().date : SystemSource::Now(); }
+
+    void AfterPresent() override {
+        HarnessState& harness = Harness();
+        ++harness.presentCount;
+        if (harness.manualClock) harness.manualMs += harness.frameCostMs;
+        if (harness.frameHook) {
+            // A copy, so a hook that replaces itself is not destroyed mid-call.
+            const auto hook = harness.frameHook;
+            hook(harness.presentCount);
+        }
+    }
+
+    void Exit(int code) override {
+        if (Harness().throwOnExit) throw harness::ProcessExit{code};
+        SystemSource::Exit(code);
+    }
+};
+
+// The harness takes over the program's time from the first of its calls on.
+HarnessState& TakeOver() {
+    static HarnessSource source;
+    UseSource(&source);
+    return Harness();
+}
+
+}  // namespace
 }  // namespace internal
 
 namespace harness {
 
-using internal::Harness;
+using internal::TakeOver;
 
 void UseManualClock(uint32_t startMs) {
-    Harness().manualClock = true;
-    Harness().manualMs = startMs;
+    TakeOver().manualClock = true;
+    TakeOver().manualMs = startMs;
 }
 
-void UseRealClock() { Harness().manualClock = false; }
+void UseRealClock() { TakeOver().manualClock = false; }
 
-void AdvanceClock(uint32_t ms) { Harness().manualMs += ms; }
+void AdvanceClock(uint32_t ms) { TakeOver().manualMs += ms; }
 
-void SetFrameCost(uint32_t ms) { Harness().frameCostMs = ms; }
+void SetFrameCost(uint32_t ms) { TakeOver().frameCostMs = ms; }
 
-void SetFrameHook(std::function<void(long long frame)> hook) { Harness().frameHook = std::move(hook); }
+void SetFrameHook(std::function<void(long long frame)> hook) { TakeOver().frameHook = std::move(hook); }
 
-long long PresentCount() { return Harness().presentCount; }
+long long PresentCount() { return TakeOver().presentCount; }
 
-void SetSleepHook(std::function<void(uint32_t nowMs)> hook) { Harness().sleepHook = std::move(hook); }
+void SetSleepHook(std::function<void(uint32_t nowMs)> hook) { TakeOver().sleepHook = std::move(hook); }
+
+void SetIdleHook(std::function<void()> hook) { TakeOver().idleHook = std::move(hook); }
 
 void SetKey(int vk, bool down) {
     if (down)
@@ -66,16 +131,16 @@ void SetJoystickButton(int index, int button, bool down) {
 }
 
 void SetFixedDateTime(const LocalDateTime& when) {
-    Harness().fixedDate = true;
-    Harness().date = when;
+    TakeOver().fixedDate = true;
+    TakeOver().date = when;
 }
 
-void UseRealDateTime() { Harness().fixedDate = false; }
+void UseRealDateTime() { TakeOver().fixedDate = false; }
 
-void ThrowOnExit(bool on) { Harness().throwOnExit = on; }
+void ThrowOnExit(bool on) { TakeOver().throwOnExit = on; }
 
 void Reset() {
-    Harness() = internal::HarnessState{};
+    TakeOver() = internal::HarnessState{};
     internal::ResetInputState();
     internal::SetFakeJoysticks(0, 0);
     internal::ResetPointerScript();

@@ -1,7 +1,8 @@
 #pragma once
 // Controls for tests: a clock that sleeping advances, scripted input, a hook
 // called at every presented frame, slow frames, a fixed date and a process
-// exit that throws instead of ending the test program.
+// exit that throws instead of ending the test program. From its first call
+// on, the harness answers for the program's clock, date, frames and exit.
 #include <functional>
 #include <string>
 
@@ -23,6 +24,9 @@ long long PresentCount();
 // Called after every sleep of the manual clock with the new time, so tests can
 // script input during waits that draw nothing (key-release waits, pauses).
 void SetSleepHook(std::function<void(uint32_t nowMs)> hook);
+// Called after every sleep of a wait that draws nothing (key-release waits,
+// the closing screen's waits), after the sleep hook.
+void SetIdleHook(std::function<void()> hook);
 
 void SetKey(int vk, bool down);  // a press also counts as a hit
 void ReleaseAllKeys();

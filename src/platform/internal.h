@@ -5,8 +5,8 @@
 
 namespace platform::internal {
 
-// Called by Present after the frame is shown: advances a manual clock by the
-// frame cost, calls the test frame hook, pumps events. (system/harness side)
+// Called by Present after the frame is shown: hands over to the system source
+// (the test harness counts frames there), then pumps events. (system side)
 void OnPresent();
 
 // The open window and renderer, or null. (graphics side)

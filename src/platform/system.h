@@ -31,6 +31,9 @@ void CloseTextWriter(Handle writer);
 // ---- Time ------------------------------------------------------------------
 uint32_t MilliSecs();  // 32-bit millisecond counter, wraps
 void SleepMs(int ms);  // pumps events too
+// A sleep of a wait that draws nothing (key-release waits, the closing
+// screen's waits); it pumps events too, so releases are seen.
+void IdleSleepMs(int ms);
 struct LocalDateTime {
     int year = 0, month = 1, day = 1;  // month 1..12
     int hour = 0, minute = 0, second = 0;

@@ -1,28 +1,12 @@
-// The millisecond counter and sleeping, on SDL's clock or on the test
-// harness's manual clock.
+// The real machine's millisecond counter and sleep, on SDL's clock.
 #include <SDL.h>
 
-#include "platform/harness_state.h"
-#include "platform/input.h"
-#include "platform/system.h"
+#include "platform/system_source.h"
 
-namespace platform {
+namespace platform::internal {
 
-uint32_t MilliSecs() {
-    const internal::HarnessState& harness = internal::Harness();
-    if (harness.manualClock) return harness.manualMs;
-    return static_cast<uint32_t>(SDL_GetTicks64());
-}
+uint32_t SystemSource::MilliSecs() { return static_cast<uint32_t>(SDL_GetTicks64()); }
 
-void SleepMs(int ms) {
-    if (ms < 0) ms = 0;
-    internal::HarnessState& harness = internal::Harness();
-    if (harness.manualClock) {
-        harness.manualMs += static_cast<uint32_t>(ms);
-        if (harness.sleepHook) harness.sleepHook(harness.manualMs);
-    } else
-        SDL_Delay(static_cast<Uint32>(ms));
-    PumpEvents();
-}
+void SystemSource::Sleep(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
-}  // namespace platform
+}  // namespace platform::internal

@@ -1,16 +1,15 @@
+// Ending the process on the real machine.
 #include <SDL.h>
 
 #include <cstdlib>
 
-#include "platform/harness.h"
-#include "platform/harness_state.h"
+#include "platform/system_source.h"
 
-namespace platform {
+namespace platform::internal {
 
-void ExitProcess(int code) {
-    if (internal::Harness().throwOnExit) throw harness::ProcessExit{code};
+void SystemSource::Exit(int code) {
     SDL_Quit();
     std::exit(code);
 }
 
-}  // namespace platform
+}  // namespace platform::internal

@@ -2,7 +2,7 @@
 
 #include "audio/effects.h"
 #include "display/assets.h"
-#include "display/frame.h"
+#include "display/notifications.h"
 #include "platform/audio.h"
 #include "scores/scores.h"
 #include "shell/settings.h"

@@ -4,8 +4,8 @@
 
 #include "display/assets.h"
 #include "display/draw_helpers.h"
-#include "game/game_state.h"
 #include "platform/graphics.h"
+#include "shell/plugged_game.h"
 
 int32_t ScoreTotal = 0;
 std::list<ore> popupList;
@@ -36,7 +36,7 @@ void DrawScorePopups() {
         popup.y -= 0.25f;
         SetColourAlpha(float(popup.r), float(popup.g), float(popup.b), float(popup.t) / kPopupFrames);
         // Popups stand in the world, so they move on screen with the game's view.
-        DrawTextAligned(int(popup.x), int(popup.y - game.scroll), std::to_string(popup.n), 1, 1);
+        DrawTextAligned(int(popup.x), int(popup.y - PluggedGameScroll()), std::to_string(popup.n), 1, 1);
         it = popup.t == 0 ? popupList.erase(it) : std::next(it);
     }
 }

@@ -1,7 +1,7 @@
 #include "shell/closing_screen.h"
 
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "display/idle_wait.h"
 #include "input/controls.h"
@@ -11,6 +11,7 @@
 #include "scores/scores.h"
 #include "shell/log.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
 
 namespace {
 

@@ -1,7 +1,15 @@
 #include "shell/identity.h"
 
 std::string WindowTitle() {
-    return "#" + std::to_string(WeekNumber) + " : " + TitleMain + " " + TitleTail;
+    // Appended piece by piece: GCC 12 misreads a chain of + on a temporary as
+    // an overlapping copy and warns.
+    std::string title = "#";
+    title += std::to_string(WeekNumber);
+    title += " : ";
+    title += TitleMain;
+    title += " ";
+    title += TitleTail;
+    return title;
 }
 
 std::string GameFolder() {

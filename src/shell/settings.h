@@ -1,5 +1,5 @@
 #pragma once
-// The player's choices of display, audio and controls, and "Setup.ini".
+// The player's choices of display and audio, kept in "Setup.ini" with the controls.
 #include <array>
 #include <string>
 #include <vector>
@@ -27,8 +27,6 @@ extern std::vector<std::string> driverList;
 
 void SetDefaultSettings();  // every slot 0, then the defaults
 void ResetSettings();       // the defaults and an empty driver list (tests)
-void ReadSetupFile();       // current folder: the data folder
-void WriteSetupFile();      // current folder: the game folder
 // The driver used when the file names none: the last "DIRECT..." one, else the
 // first "OPENAL..." or "FREE..." one, else the first of the list (position 0).
 int DefaultDriverChoice(const std::vector<std::string>& names);

@@ -7,8 +7,6 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "game/palette.h"
-#include "game/play_game.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
@@ -17,7 +15,9 @@
 #include "shell/closing_screen.h"
 #include "shell/identity.h"
 #include "shell/log.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
 #include "shell/title_screen.h"
 
 int mouseGame = 0;
@@ -71,7 +71,6 @@ bool StartUp(const std::string& baseFolder) {
     }
     platform::SetCaption(WindowTitle());
 
-    FillPhraseTable();
     backgroundColour = {0.2f, 0, 1};
     backgroundTarget = {0.2f, 0, 1};
     FillAboutLines();
@@ -102,9 +101,7 @@ bool StartUp(const std::string& baseFolder) {
     bestValues.fill(0);
     Log("Finished Loading");
 
-    InitPalette();
-    InitPalette();
-    FadePalette(1024);
+    StartUpPluggedGame();
     WaitForMinimumLoadingTime(t0);
     return true;
 }

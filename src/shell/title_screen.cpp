@@ -4,12 +4,10 @@
 
 #include "audio/effects.h"
 #include "display/assets.h"
-#include "display/display_setup.h"
+#include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/settings_panel.h"
-#include "game/game_images.h"
-#include "game/play_game.h"
 #include "input/control_names.h"
 #include "input/controls.h"
 #include "platform/audio.h"
@@ -19,10 +17,11 @@
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "shell/identity.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
 
 TitleState titleState;
-std::function<void()> playGameHook = PlayGame;
+platform::Handle gameLogo = 0, menuSmooth = 0, menuCrisp = 0;
 
 void ResetTitleState() { titleState = TitleState{}; }
 
@@ -179,7 +178,7 @@ void StartGame(const Layout& l) {
     StopMusicTrack();
     pauseState = 1;
     platform::MovePointer(float(l.W), float(l.H));
-    playGameHook();
+    PlayPluggedGame();
     pauseState = 0;
     graphScroll = 0;
     markIndex = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The program's home: the drifting picture, the tab panel, the start prompt and the paths.
 #include <array>
-#include <functional>
 #include <string>
+
+#include "platform/types.h"
 
 // The About tab's lines, counted from 1 (slot 0 unused).
 extern std::array<std::string, 100> AboutLines;
@@ -21,8 +22,9 @@ struct TitleState {
 extern TitleState titleState;
 void ResetTitleState();
 
-// The game a start runs: PlayGame, replaced by tests that need no real game.
-extern std::function<void()> playGameHook;
+// The game's title art, which the game loads with its own images at every
+// display setup: its logo, and the menu picture in a crisp and a smooth copy.
+extern platform::Handle gameLogo, menuSmooth, menuCrisp;
 
 // Runs until the player leaves with Escape.
 void TitleScreen();

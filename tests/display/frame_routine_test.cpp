@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "display/draw_helpers.h"
-#include "display/idle_wait.h"
 #include "frame_fixture.h"
 #include "shell/settings.h"
 
@@ -147,7 +146,7 @@ TEST_F(FrameRoutineTest, EscapeWithoutAGameDoesNothing) {
 // Plays the keys into the pause menu one per odd menu frame, letting go on
 // the even ones; the Escape that opened it is let go while it waits.
 void ScriptPauseMenu(const std::vector<int>& keys, int& menuFrames) {
-    idleWaitHook = [] { platform::harness::SetKey(key::Escape, false); };
+    platform::harness::SetIdleHook([] { platform::harness::SetKey(key::Escape, false); });
     const long long before = platform::harness::PresentCount();
     platform::harness::SetFrameHook([keys, before, &menuFrames](long long count) {
         const long long frame = count - before;
@@ -181,7 +180,7 @@ TEST_F(FrameRoutineTest, EscapeInAGameRunsThePauseMenuAndHandsBackItsResult) {
         EXPECT_EQ(FinishFrame(0), 0) << "the result is handed back once";
     }
     platform::harness::SetFrameHook(nullptr);
-    idleWaitHook = nullptr;
+    platform::harness::SetIdleHook(nullptr);
 }
 
 TEST_F(FrameRoutineTest, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
@@ -198,7 +197,7 @@ TEST_F(FrameRoutineTest, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
     EXPECT_EQ(FinishFrame(0), 1);
     EXPECT_GT(menuFrames, 0);
     platform::harness::SetFrameHook(nullptr);
-    idleWaitHook = nullptr;
+    platform::harness::SetIdleHook(nullptr);
 }
 
 TEST_F(FrameRoutineTest, SlowSystemPresentsEveryOtherFrame) {

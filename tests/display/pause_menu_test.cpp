@@ -9,7 +9,6 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/idle_wait.h"
 #include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
@@ -55,10 +54,10 @@ protected:
         pauseState = 2;
         namedFonts[7] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 32, 4);
         // Escape is let go during the waits that draw nothing.
-        idleWaitHook = [] { platform::harness::SetKey(kEscape, false); };
+        platform::harness::SetIdleHook([] { platform::harness::SetKey(kEscape, false); });
     }
     void TearDown() override {
-        idleWaitHook = nullptr;
+        platform::harness::SetIdleHook(nullptr);
         platform::FreeFont(namedFonts[7]);
         namedFonts[7] = 0;
         platform::StopDrawRecording();

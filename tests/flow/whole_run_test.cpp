@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/frame.h"
+#include "game/heron_wren.h"
 #include "platform/harness.h"
 #include "scores/scores.h"
 #include "shell/closing_screen.h"
@@ -130,7 +131,14 @@ private:
     bool enterDown_ = false;
 };
 
-class WholeRunTest : public testing_support::FrameworkTest {};
+// The real game, plugged in as main.cpp plugs it.
+class WholeRunTest : public testing_support::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        PlugInGame(HeronWrenGame());
+    }
+};
 
 TEST_F(WholeRunTest, ThreeGamesThenClosingLeavesLogSetupAndScores) {
     Player player;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "display/idle_wait.h"
 #include "platform/input.h"
 #include "platform/input_state.h"
 #include "scores/record_line.h"
@@ -97,13 +96,13 @@ TEST_F(NameEntryTest, EveryWayOutKeepsTheTypedName) {
             if (ending == Ending::EscapeDown) platform::harness::SetKey(kEscape, true);
         });
         // The closing wait lasts until the input that ended the screen is let go.
-        idleWaitHook = [] {
+        platform::harness::SetIdleHook([] {
             platform::harness::SetMouseButton(1, false);
             platform::harness::SetKey(kEscape, false);
-        };
+        });
         EnterName();
         platform::harness::SetFrameHook(nullptr);
-        idleWaitHook = nullptr;
+        platform::harness::SetIdleHook(nullptr);
         EXPECT_EQ(playerName, "WrQ") << static_cast<int>(ending);
         EXPECT_EQ(frames, 3) << static_cast<int>(ending);
         EXPECT_FALSE(platform::KeyDown(kEscape) || platform::MouseDown(1)) << static_cast<int>(ending);

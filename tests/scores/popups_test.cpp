@@ -4,17 +4,23 @@
 #include <vector>
 
 #include "display/assets.h"
-#include "game/game_state.h"
 #include "platform/graphics.h"
 #include "scores/popups.h"
+#include "shell/plugged_game.h"
 
 namespace {
+
+// The stand-in game's view: world y at the top of the screen.
+float viewScroll = 0;
 
 class PopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetScorePopups();
-        game.scroll = 0;
+        viewScroll = 0;
+        PluggedGame standIn;
+        standIn.viewScroll = [] { return viewScroll; };
+        PlugInGame(standIn);
         ASSERT_TRUE(platform::InitPlatform());
         platform::SelectBackend(2);  // software
         ASSERT_TRUE(platform::OpenDisplay(160, 120, 0, 60));
@@ -26,7 +32,7 @@ protected:
         platform::CloseDisplay();
         namedFonts.fill(0);
         ResetScorePopups();
-        game.scroll = 0;
+        PlugInGame({});
     }
 
     // The texts one DrawScorePopups call draws.
@@ -80,10 +86,10 @@ TEST_F(PopupsTest, PopupLivesFor120DrawsWhateverItsPoints) {
 
 TEST_F(PopupsTest, PopupStaysAtItsWorldPlaceAsTheViewScrolls) {
     AddScore(3, 100, 1000, 255, 255, 255);
-    game.scroll = 600;
+    viewScroll = 600;
     platform::SetFont(namedFonts[3]);
     EXPECT_EQ(Draw()[0].y, Top("3", 399));  // 999.75 - 600
-    game.scroll = 700;
+    viewScroll = 700;
     EXPECT_EQ(Draw()[0].y, Top("3", 299));  // 999.5 - 700
 }
 

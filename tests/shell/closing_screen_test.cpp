@@ -9,7 +9,6 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/idle_wait.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
@@ -59,7 +58,7 @@ protected:
         platform::ChangeDir("290/");
     }
     void TearDown() override {
-        idleWaitHook = nullptr;
+        platform::harness::SetIdleHook(nullptr);
         CloseLog();
         platform::CloseDisplay();
         platform::harness::Reset();
@@ -68,7 +67,7 @@ protected:
     // Runs the closing screen to its end; returns the exit code and counts the waiting passes.
     int Close(const std::vector<InputEvent>& script = {{1, kSpace, true}}) {
         passes = 0;
-        idleWaitHook = [this, script] {
+        platform::harness::SetIdleHook([this, script] {
             ++passes;
             for (const InputEvent& e : script) {
                 if (e.pass != passes) continue;
@@ -78,7 +77,7 @@ protected:
                     platform::harness::SetKey(e.vk, e.down);
             }
             if (passes == 10000) platform::harness::SetKey(kSpace, true);  // a test gone wrong still ends
-        };
+        });
         try {
             ClosingScreen();
         } catch (const ProcessExit& exit) {

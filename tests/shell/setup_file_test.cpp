@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "shell/log.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
 #include "support/temp_folder.h"
 
 namespace {

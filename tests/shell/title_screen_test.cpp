@@ -11,14 +11,13 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/settings_panel.h"
-#include "game/game_images.h"
-#include "game/play_game.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "support/temp_folder.h"
 
@@ -52,16 +51,18 @@ protected:
         for (int slot : {12, 13, 14})
             fontFamilies[slot] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 10 + slot, 4);
         namedFonts[7] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 32, 4);
-        playGameHook = [this] {
+        PluggedGame standIn;
+        standIn.play = [this] {
             ++games;
             pauseStateInGame = pauseState;
             if (duringGame) duringGame();
         };
+        PlugInGame(standIn);
         std::filesystem::create_directory("290");
         platform::ChangeDir("290/");
     }
     void TearDown() override {
-        playGameHook = PlayGame;
+        PlugInGame({});
         for (int slot : {12, 13, 14}) {
             platform::FreeFont(fontFamilies[slot]);
             fontFamilies[slot] = 0;

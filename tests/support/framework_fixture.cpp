@@ -4,7 +4,6 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "game/palette.h"
 #include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
@@ -15,6 +14,7 @@
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "shell/title_screen.h"
 
@@ -29,7 +29,6 @@ void ResetFramework() {
     ResetDisplayState();
     ResetFrameState();
     ResetNotifications();
-    ResetPalette();
     ResetRandom();
     ResetScores();
     ResetBadges();
@@ -38,6 +37,7 @@ void ResetFramework() {
     ResetScrambleKey();
     ResetScorePopups();
     ResetTitleState();
+    PlugInGame({});
 }
 
 bool OpenStandardDisplay() {

@@ -1,0 +1,28 @@
+#pragma once
+// Where the program takes its time, its date, what follows a shown frame and
+// its exit from: the real machine, unless the test harness has put its own
+// source in. This is the one place tests reach into the platform's time.
+// Nothing outside src/platform/ includes this.
+#include <cstdint>
+
+#include "platform/system.h"
+
+namespace platform::internal {
+
+class SystemSource {
+public:
+    virtual ~SystemSource() = default;
+    virtual uint32_t MilliSecs();
+    virtual void Sleep(int ms);
+    // A sleep of a wait that draws nothing (key-release waits, pauses).
+    virtual void IdleSleep(int ms) { Sleep(ms); }
+    virtual LocalDateTime Now();
+    virtual void AfterPresent() {}
+    [[noreturn]] virtual void Exit(int code);
+};
+
+SystemSource& Source();
+// nullptr puts the real machine back.
+void UseSource(SystemSource* source);
+
+}  // namespace platform::internal
