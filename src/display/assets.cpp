@@ -137,9 +137,4 @@ void LoadCommonAssets() {
     platform::ChangeDir("../");
     platform::ChangeDir(GameFolder());
     badgeImage = platform::LoadImageStrip("badges.png", 64, 64, 0, 16, kMaskedFiltered);
-
-    Log("");
-    Log("Loading Sound effects");
-    LoadEffects();
-    Log("Sounds loaded");
 }

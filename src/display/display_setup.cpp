@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "audio/effects.h"
 #include "display/assets.h"
 #include "display/notifications.h"
 #include "platform/graphics.h"
@@ -160,6 +161,10 @@ void SetupDisplay() {
 
     ChooseVirtualResolution();
     LoadCommonAssets();
+    Log("");
+    Log("Loading Sound effects");
+    LoadEffects();
+    Log("Sounds loaded");
     LoadScores();
     LoadPluggedGameAssets();
 

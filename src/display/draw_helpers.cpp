@@ -5,7 +5,7 @@
 
 #include "display/assets.h"
 #include "display/display_state.h"
-#include "display/frame.h"
+#include "display/frame_state.h"
 #include "platform/graphics.h"
 #include "shell/settings.h"
 
