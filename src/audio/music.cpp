@@ -20,8 +20,8 @@ constexpr int kKits = 4;
 constexpr int kInstruments = 3;  // 1 bass, 2 lead, 3 accompaniment
 constexpr int kKitBSlots = 10;
 constexpr int kFirstStepDelayMs = 250;
-// A due time this far ahead can only come from a clock that went back; the
-// music then steps at once instead of waiting for it.
+// A due time this far ahead can only come from a clock that went back: the
+// music steps at once and counts its beat from the clock again.
 constexpr int32_t kDueTooFarMs = 123456;
 
 constexpr const char* kInstrumentNames[kInstruments + 1] = {"", "bass", "lead", "accompany"};
