@@ -75,7 +75,8 @@ Samples Drum(const Kit& k, int n, std::uint64_t seed) {
             AddVoice(s, 0, v);
             break;
     }
-    Finish(s, n == 3 || n == 8 ? 0.6f : 0.89f);
+    // Drums sit a little below the tunes; hats and woodblock lower still.
+    Finish(s, n == 3 || n == 4 || n == 8 ? 0.55f : 0.8f);
     return s;
 }
 
@@ -88,41 +89,49 @@ Samples Bass(int n) {
     v.freq = kC3;
     v.attack = 0.005f;
     v.length = 0.7f;
+    // Enough upper harmonics that the bass still carries on small speakers,
+    // with a sine an octave down for weight.
+    Voice sub;
+    sub.freq = kC3 / 2;
+    sub.attack = 0.005f;
+    sub.length = 0.7f;
     if (n == 1) {  // round, plucked
-        v.harmonics = 4;
-        v.tilt = 2.0f;
+        v.harmonics = 8;
+        v.tilt = 1.5f;
         v.decay = 0.3f;
-    } else {  // a brighter, buzzier synth bass with a sub octave
-        v.harmonics = 9;
+        sub.amp = 0.5f;
+        sub.decay = 0.35f;
+    } else {  // a brighter, buzzier synth bass
+        v.harmonics = 10;
         v.tilt = 1.1f;
         v.decay = 0.22f;
-        Voice sub = v;
-        sub.freq = kC3 / 2;
-        sub.harmonics = 1;
         sub.amp = 0.6f;
-        AddVoice(s, 0, sub);
+        sub.decay = 0.25f;
     }
+    AddVoice(s, 0, sub);
     AddVoice(s, 0, v);
     Finish(s);
     return s;
 }
 
+// The lead plays up to three and a half times faster than recorded, so its
+// harmonics stop low enough that they stay below what the mixer can play.
 Samples Lead(int n) {
     Samples s;
     Voice v;
     v.freq = kC4 * 2;
     v.length = 1.2f;
-    if (n == 1) {  // a flute-like whistle with a little vibrato
-        v.harmonics = 3;
-        v.tilt = 2.5f;
-        v.attack = 0.02f;
+    if (n == 1) {  // a soft ocarina with a little vibrato
+        v.harmonics = 5;
+        v.tilt = 1.8f;
+        v.attack = 0.012f;
         v.decay = 0.6f;
-        v.vibratoDepth = 0.01f;
+        v.vibratoDepth = 0.008f;
         v.vibratoRate = 5.5f;
     } else {  // a glassy bell
         v.harmonics = 2;
         v.tilt = 2.0f;
-        v.fmIndex = 1.2f;
+        v.fmIndex = 0.9f;
         v.fmRatio = 3.0f;
         v.attack = 0.003f;
         v.decay = 0.35f;

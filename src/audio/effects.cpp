@@ -30,13 +30,6 @@ void StopAndFree(platform::Handle& channel) {
     channel = 0;
 }
 
-// The integer product of the two settings first (64-bit, so no setting can
-// overflow it), then real divisions.
-float SettingsVolume(int first, int second) {
-    const int64_t product = int64_t{Settings[first]} * Settings[second];
-    return static_cast<float>(product) / 100.0f / 100.0f;
-}
-
 // Written as "not at least the minimum" so that a NaN lands on the minimum
 // instead of reaching the mixer.
 float ClampToRange(float v, float lo, float hi) {
@@ -45,6 +38,13 @@ float ClampToRange(float v, float lo, float hi) {
 }
 
 }  // namespace
+
+// The integer product of the two settings first (64-bit, so no setting can
+// overflow it), then real divisions.
+float SettingsVolume(int first, int second) {
+    const int64_t product = int64_t{Settings[first]} * Settings[second];
+    return static_cast<float>(product) / 100.0f / 100.0f;
+}
 
 void LoadEffects() {
     for (int number = 1; number <= kEffectCount; ++number) {

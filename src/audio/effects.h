@@ -13,4 +13,6 @@ extern platform::Handle jingleChannel;
 void LoadEffects();  // 001.wav to 200.wav from the current folder
 void PlayEffect(int number, float rate, float volume, float pan);
 void PlayJingle(platform::Handle sound);
-void ResetEffects();  // empty tables, cursor at 20
+void ResetEffects();
+// Loudness from two volume settings (0-100 each): their product / 100 / 100.
+float SettingsVolume(int first, int second);  // empty tables, cursor at 20

@@ -17,6 +17,10 @@ bool AudioEnableOpenAL();  // no OpenAL here: always false
 // drivers of the list are tried in turn. Returns true when some driver started.
 bool AudioUseDriver(const std::string& name);
 std::string AudioStartedDriver();  // "" when the game runs silent
+// For programs without a window (the song player): starts SDL's audio, with
+// its handling of Ctrl+C as a close request, and closes it again.
+bool AudioStartWithoutDisplay();
+void AudioStopWithoutDisplay();
 
 Handle AudioLoadWav(const std::string& path, int flags);
 void AudioFreeSound(Handle sound);
@@ -40,5 +44,9 @@ ChannelInfo AudioGetChannelInfo(Handle channel);
 // Mixes frames of interleaved stereo float samples as the device would
 // (tests call it with the dummy driver to hear the first samples).
 void AudioMixForTest(float* stereoOut, int frames);
+// The same mix for an offline render, with no device open to take samples
+// away, at AudioMixRate() frames per second.
+void AudioMixOffline(float* stereoOut, int frames);
+int AudioMixRate();
 
 }  // namespace platform

@@ -116,6 +116,15 @@ bool AudioUseDriver(const std::string& name) {
 
 std::string AudioStartedDriver() { return State().driver; }
 
+// Audio brings SDL's event system along, whose SIGINT handler turns Ctrl+C
+// into a quit event that the event pump reports as a close request.
+bool AudioStartWithoutDisplay() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+void AudioStopWithoutDisplay() {
+    CloseDevice();
+    SDL_Quit();
+}
+
 namespace harness {
 void MixAudioByHand(bool on) { mixByHand = on; }
 }  // namespace harness

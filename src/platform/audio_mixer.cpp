@@ -79,4 +79,12 @@ namespace platform {
 
 void AudioMixForTest(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); }
 
+void AudioMixOffline(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); }
+
+int AudioMixRate() {
+    internal::MixerState& mixer = internal::Mixer();
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    return mixer.mixRate;
+}
+
 }  // namespace platform

@@ -2,7 +2,9 @@
 // Files and folders, the clock, the local date and time, memory figures,
 // process exit and TCP. Text files are 8-bit: one byte per character, lines
 // written with CR LF, read up to LF, a zero byte or the end, CR dropped.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ std::string ExecutableDir();
 bool FileExists(const std::string& path);  // file or folder
 bool DeleteFile(const std::string& path);
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// The same lines one at a time, each cut to at most maxChars characters, so
+// a reader of a file it does not trust keeps only what it needs. False when
+// the file cannot be opened or read.
+bool ForEachTextLine(const std::string& path, size_t maxChars,
+                     const std::function<void(const std::string&)>& onLine);
 // Writes a temporary file beside path and renames it over path, so a run
 // killed mid-write never leaves a half-written file. Returns success.
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);

@@ -5,22 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "platform/system.h"
 
 namespace platform {
 namespace {
-
-bool ReadAllBytes(const std::string& path, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
 
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
@@ -44,26 +34,43 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
-    lines.clear();
-    std::string bytes;
-    if (!ReadAllBytes(path, bytes)) return false;
+bool ForEachTextLine(const std::string& path, size_t maxChars,
+                     const std::function<void(const std::string&)>& onLine) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
     // Readers read at least one line, so an empty file is one empty line; a
     // line end at the very end of the file starts no further line.
     std::string line;
     bool lineOpen = true;
-    for (char c : bytes) {
-        if (c == '\n' || c == '\0') {
-            lines.push_back(std::move(line));
-            line.clear();
-            lineOpen = false;
-        } else {
-            if (c != '\r') line.push_back(c);
-            lineOpen = true;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (size_t i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c == '\n' || c == '\0') {
+                onLine(line);
+                line.clear();
+                lineOpen = false;
+            } else {
+                if (c != '\r' && line.size() < maxChars) line.push_back(c);
+                lineOpen = true;
+            }
         }
     }
-    if (lineOpen) lines.push_back(std::move(line));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return false;
+    if (lineOpen) onLine(line);
     return true;
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    const bool ok = ForEachTextLine(path, std::string::npos, [&lines](const std::string& line) {
+        lines.push_back(line);
+    });
+    if (!ok) lines.clear();
+    return ok;
 }
 
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

@@ -1,6 +1,7 @@
 #include "support/framework_fixture.h"
 
 #include "audio/effects.h"
+#include "audio/music.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
@@ -24,6 +25,7 @@ void ResetFramework() {
     platform::harness::Reset();
     ResetSettings();
     ResetControls();
+    ResetMusic();
     ResetEffects();
     ResetDrawHelpers();
     ResetDisplayState();

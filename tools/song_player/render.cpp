@@ -1,0 +1,96 @@
+// The offline render: the sequencer runs on a 60 frames per second clock of
+// its own, and every frame's share of sound is mixed straight into the file.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "../wav_writer.h"
+#include "audio/music.h"
+#include "platform/audio.h"
+#include "platform/harness.h"
+#include "player.h"
+
+namespace song_player {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+class WavOut {
+public:
+    explicit WavOut(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {}
+    ~WavOut() {
+        if (file_) std::fclose(file_);
+    }
+    bool Opened() const { return file_ != nullptr; }
+    void Write(const void* bytes, size_t size) {
+        if (ok_ && std::fwrite(bytes, 1, size, file_) != size) ok_ = false;
+    }
+    // False when anything failed; the half-written file is then removed.
+    bool Close() {
+        ok_ = std::fclose(file_) == 0 && ok_;
+        file_ = nullptr;
+        if (!ok_) std::remove(path_.c_str());
+        return ok_;
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+int Render(const Options& options, int32_t seed) {
+    WavOut out(options.output);
+    if (!out.Opened()) {
+        std::fprintf(stderr, "song_player: cannot write %s: %s\n", options.output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    // The platform's manual clock (the one the tests use) moves only when told.
+    platform::harness::UseManualClock(0);
+    StartPreparedSong(options, seed);
+
+    const long long rate = platform::AudioMixRate();
+    const long long totalFrames = std::llround(options.seconds * static_cast<double>(rate));
+    const std::vector<char> header = gen::WavHeader16(2, static_cast<int>(rate), static_cast<uint32_t>(totalFrames * 4));
+    out.Write(header.data(), header.size());
+
+    std::vector<float> mixed;
+    std::vector<unsigned char> pcm;
+    uint32_t clockMs = 0;
+    for (long long frame = 0; frame * rate / kFramesPerSecond < totalFrames; ++frame) {
+        const auto frameMs = static_cast<uint32_t>(frame * 1000 / kFramesPerSecond);
+        platform::harness::AdvanceClock(frameMs - clockMs);
+        clockMs = frameMs;
+        MusicFrame();
+        const long long first = frame * rate / kFramesPerSecond;
+        const long long end = std::min(totalFrames, (frame + 1) * rate / kFramesPerSecond);
+        const int count = static_cast<int>(end - first);
+        mixed.resize(2 * static_cast<size_t>(count));
+        platform::AudioMixOffline(mixed.data(), count);
+        pcm.resize(2 * mixed.size());
+        for (size_t i = 0; i < mixed.size(); ++i) {
+            const auto sample = static_cast<uint16_t>(gen::ToPcm16(mixed[i]));  // little-endian in the file
+            pcm[2 * i] = static_cast<unsigned char>(sample & 0xFF);
+            pcm[2 * i + 1] = static_cast<unsigned char>(sample >> 8);
+        }
+        out.Write(pcm.data(), pcm.size());
+    }
+    StopMusic();
+    if (!out.Close()) {
+        std::fprintf(stderr, "song_player: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("rendered %.1f s of music in %.2f s (%.0fx real time): %s\n", options.seconds, took,
+                options.seconds / std::max(took, 1e-6), options.output.c_str());
+    return 0;
+}
+
+}  // namespace song_player
