@@ -1,3 +1,3 @@
 #include "shell/startup.h"
 
-int main() { return Main(); }
+int main(int argc, char** argv) { return Main(argc, argv); }

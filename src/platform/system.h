@@ -2,6 +2,7 @@
 // Files and folders, the clock, the local date and time, memory figures,
 // process exit and TCP. Text files are 8-bit: one byte per character, lines
 // written with CR LF, read up to LF, a zero byte or the end, CR dropped.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +48,11 @@ long long MemoryInUse();    // bytes allocated now
 // ---- TCP -------------------------------------------------------------------
 Handle TcpConnect(const std::string& host, int port);  // 0 on failure
 bool TcpSend(Handle socket, const std::string& bytes);
-// Appends what arrives until the peer closes or timeoutMs passes; returns bytes read.
-int TcpReceive(Handle socket, std::string& into, int timeoutMs);
+// Appends what arrives until the peer closes, timeoutMs passes or maxBytes
+// have come; returns bytes read. peerClosed, when given, tells whether the
+// peer closed the connection (rather than the time or the size ending it).
+int TcpReceive(Handle socket, std::string& into, int timeoutMs, size_t maxBytes = SIZE_MAX,
+               bool* peerClosed = nullptr);
 void TcpClose(Handle socket);
 
 }  // namespace platform

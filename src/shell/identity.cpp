@@ -1,5 +1,7 @@
 #include "shell/identity.h"
 
+int onlineEnabled = 0;
+
 std::string WindowTitle() {
     return "#" + std::to_string(WeekNumber) + " : " + TitleMain + " " + TitleTail;
 }
