@@ -80,6 +80,7 @@ Scores TableEntry(const std::string& a, const std::string& b) {
 
 void SubmitLocalBest() {
     ++submittedCount;
+    CleanLoginFields();  // before the payload is made, so what is sent is what is shown
     SubmitScore(SubmissionPayload());
 }
 
@@ -151,6 +152,7 @@ void ReadMessageOfTheDay(const std::string& body) {
 bool TryLogin() {
     loginFailed = 1;
     refreshState = 0;
+    CleanLoginFields();  // before the payload is made, so what is sent is what is shown
     const std::string body = LoginRequest(LoginPayload());
     if (body.compare(0, 16, "Password Correct") != 0 && body.compare(0, 8, "Welcome!") != 0) return false;
     loggedIn = 1;
