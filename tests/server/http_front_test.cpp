@@ -16,6 +16,7 @@
 #include "passwords.h"
 #include "scores/scramble.h"
 #include "server_fixture.h"
+#include "support/server_process.h"
 
 namespace {
 
@@ -132,48 +133,6 @@ TEST_F(FrontTest, AFloodFromOneAddressIsSlowedDown) {
 
 // ---- The program itself ------------------------------------------------------
 
-class ServerProgram {
-public:
-    ServerProgram(const std::string& db, const std::string& motd) {
-        int out[2];
-        EXPECT_EQ(::pipe(out), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::execl(HERON_SCORE_SERVER, HERON_SCORE_SERVER, "--db", db.c_str(), "--port", "0", "--motd", motd.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // "Listening on 127.0.0.1:PORT"
-        std::string line;
-        char c;
-        pollfd reading{out[0], POLLIN, 0};
-        while (::poll(&reading, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
-        const size_t colon = line.rfind(':');
-        if (line.rfind("Listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos) port_ = std::stoi(line.substr(colon + 1));
-    }
-    // SIGTERM; the exit code, or -1 when it did not end within 5 seconds.
-    int Stop() {
-        ::kill(pid_, SIGTERM);
-        for (int waited = 0; waited < 500; ++waited) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        return -1;
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
 TEST(ServerProgramTest, RegistersKeepsScoresAcrossARestartAndStopsOnSigterm) {
     ASSERT_TRUE(StartPasswordHashing());
     BuildScrambleKey();
@@ -181,7 +140,7 @@ TEST(ServerProgramTest, RegistersKeepsScoresAcrossARestartAndStopsOnSigterm) {
     const std::string db = (dir.path() / "new" ).string() + ".db", motd = (dir.path() / "motd.txt").string();
     std::ofstream(motd) << "Race on!\n";
     {
-        ServerProgram server(db, motd);
+        testing_support::ServerProcess server(HERON_SCORE_SERVER, db, motd);
         ASSERT_GT(server.port(), 0);
         EXPECT_EQ(Body(Exchange(server.port(), GameGet("/zidedor/login.php?week=290&input=" + LoginPayload("alice", "secret")))),
                   "Welcome!|Race on!\n-+-");
@@ -192,7 +151,7 @@ TEST(ServerProgramTest, RegistersKeepsScoresAcrossARestartAndStopsOnSigterm) {
                   "OK");
         EXPECT_EQ(server.Stop(), 0);
     }
-    ServerProgram again(db, motd);
+    testing_support::ServerProcess again(HERON_SCORE_SERVER, db, motd);
     ASSERT_GT(again.port(), 0);
     EXPECT_EQ(Body(Exchange(again.port(), GameGet("/zidedor/login.php?week=290&input=" + LoginPayload("alice", "secret")))),
               "Password Correct|Race on!\n-+-");
