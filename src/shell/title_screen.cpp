@@ -203,6 +203,8 @@ bool StartControlHeld() {
 void CheckStart(const Layout& l) {
     if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && !LoginFormHoldsKeys()) StartGame(l);
     titleState.startHeld = StartControlHeld();
+    // Keys typed into the login form (Z, Enter) must be let go before they start a game.
+    if (LoginFormHoldsKeys() && titleState.startHeld) titleState.startLatch = true;
     if (!titleState.startHeld) titleState.startLatch = false;
 }
 

@@ -126,6 +126,12 @@ TEST_F(OnlineGameTest, LogsInFetchesAndSubmitsTheLocalBest) {
     Type("tester");
     Click(kPanelLeft + 40, kVH - 50);  // the password field
     Type("secret1");
+    platform::harness::SetKey(13, true);  // Enter leaves the field and must not start a game
+    Frames(3);
+    EXPECT_EQ(activeField, 0);
+    platform::harness::SetKey(13, false);
+    Frames(3);
+    EXPECT_EQ(games, 0);
     EXPECT_EQ(loginName, "tester");
     EXPECT_EQ(loginPassword, "secret1");
     Click(kPanelLeft + 80, kVH - 20);  // Login
