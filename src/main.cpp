@@ -2,7 +2,7 @@
 #include "shell/plugged_game.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
     PlugInGame(HeronWrenGame());
-    return Main();
+    return Main(argc, argv);
 }

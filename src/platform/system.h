@@ -57,8 +57,11 @@ long long MemoryInUse();    // bytes allocated now
 // ---- TCP -------------------------------------------------------------------
 Handle TcpConnect(const std::string& host, int port);  // 0 on failure
 bool TcpSend(Handle socket, const std::string& bytes);
-// Appends what arrives until the peer closes or timeoutMs passes; returns bytes read.
-int TcpReceive(Handle socket, std::string& into, int timeoutMs);
+// Appends what arrives until the peer closes, timeoutMs passes or maxBytes
+// have come; returns bytes read. peerClosed, when given, tells whether the
+// peer closed the connection (rather than the time or the size ending it).
+int TcpReceive(Handle socket, std::string& into, int timeoutMs, size_t maxBytes = SIZE_MAX,
+               bool* peerClosed = nullptr);
 void TcpClose(Handle socket);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -95,28 +96,32 @@ bool TcpSend(Handle socket, const std::string& bytes) {
     return true;
 }
 
-int TcpReceive(Handle socket, std::string& into, int timeoutMs) {
+int TcpReceive(Handle socket, std::string& into, int timeoutMs, size_t maxBytes, bool* peerClosed) {
+    if (peerClosed) *peerClosed = false;
     const int fd = Find(socket);
     if (fd < 0) return 0;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
-    int total = 0;
+    size_t total = 0;
     char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    while (total < maxBytes) {
+        const ssize_t got = ::recv(fd, buffer, std::min(sizeof buffer, maxBytes - total), 0);
         if (got > 0) {
             into.append(buffer, static_cast<size_t>(got));
-            total += static_cast<int>(got);
+            total += static_cast<size_t>(got);
             continue;
         }
-        if (got == 0) break;  // the peer closed
+        if (got == 0) {  // the peer closed
+            if (peerClosed) *peerClosed = true;
+            break;
+        }
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) break;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || !WaitFor(fd, POLLIN, static_cast<int>(left))) break;
     }
-    return total;
+    return static_cast<int>(total);
 }
 
 void TcpClose(Handle socket) {

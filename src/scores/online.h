@@ -1,13 +1,64 @@
 #pragma once
-// The online score service. It is switched off in this game, so no field is
-// ever typed in; the login texts are still cleaned every title frame.
+// The online score service: login with a message of the day, the server's
+// table for the current selection, and the local best sent when it would
+// place. Everything here acts only while onlineEnabled is 1.
+#include <array>
+#include <list>
 #include <string>
 
+#include "scores/scores.h"
+
 extern int activeField;  // 0 none, 1 name field, 2 password field
+
+// The score server named on the command line.
+extern std::string scoreServerHost;
+extern int scoreServerPort;
+
+// Online table entries fetched so far, for any selection; GameMode holds -1 - mode.
+extern std::list<Scores> onlineScores;
+extern int loggedIn;        // 1 for the rest of the run after a login succeeds
+extern int loginFailed;     // 1 after an attempt that failed, until the next success
+extern int refreshState;    // 0 idle, 1 purge requested, 2 fetch due, 3 done (waiting for the button's release)
+extern int submittedCount;  // submissions in the current refresh
+extern std::array<std::string, 20> motdLines;  // 1 to 19
+extern int motdCount;
 
 // Each of the 17 characters * " ' - + & ? { } [ ] ~ # \ / : ; becomes "_".
 std::string CleanLoginText(const std::string& text);
 // Cleans loginName and loginPassword.
 void CleanLoginFields();
+
+// The text after the blank line that ends the header lines, up to the next blank line.
+std::string ReplyBody(const std::string& reply);
+// Scrambled name and credentials; the submission adds localBest's record.
+std::string LoginPayload();
+std::string SubmissionPayload();
+int TableNumber();  // currentGameMode + currentLevel * 100 + currentGameFlags * 1000
+
+// The three requests; each returns the reply's body. Login and submission
+// send nothing and return "WRONG PASSWORD" while the name or the password is
+// shorter than 4 characters.
+std::string LoginRequest(const std::string& payload);
+std::string SubmitScore(const std::string& payload);
+std::string FetchTable(int tableNumber);
+
+// The Login button: one attempt; true when it succeeded.
+bool TryLogin();
+// Message-of-the-day lines from a login reply body ("-+-" or an empty line ends them).
+void ReadMessageOfTheDay(const std::string& body);
+// Refresh steps: the purge of the current selection's entries, and the fetch
+// with its submissions.
+void PurgeCurrentSelection();
+void FetchAndSubmit();
+
+// The Online tab's content, drawn while it is selected; x and w are the tab
+// panel's left edge and width.
+void DrawOnlineTab(int x, int w);
+// After the tab content, whichever tab is selected: the online table and the purge.
+void DrawOnlineTable(int x, int w, bool tabShown);
+// True while keys belong to the login form: a field is active, or the Enter
+// that left a field is still held. The title screen then acts on no tab or start key.
+bool LoginFormHoldsKeys();
+
 // Back to the start values (tests).
 void ResetOnline();

@@ -9,15 +9,14 @@ namespace {
 
 constexpr int kBestCount = 30;
 
-// Fields that are counts and flags are read as their absolute value. The one
-// value without a positive twin reads as the largest instead of overflowing.
+}  // namespace
+
+// The one value without a positive twin reads as the largest instead of overflowing.
 int32_t AbsoluteInt(const std::string& text) {
     const int32_t v = TextToInt(text);
     if (v == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
     return v < 0 ? -v : v;
 }
-
-}  // namespace
 
 std::string RecordLineText(const Scores& record) {
     std::string text = std::to_string(record.Score) + "|" + record.Name + "|" +

@@ -1,5 +1,6 @@
 #pragma once
 // The plain text of one score record line, before scrambling and after unscrambling.
+#include <cstdint>
 #include <string>
 
 #include "scores/scores.h"
@@ -11,3 +12,5 @@ inline const std::string kRecordSeparator = ";]*-\xA3?X91iO8%";
 std::string RecordLineText(const Scores& record);
 // False when the text is no record (it holds no "|" before the separator).
 bool ReadRecordLine(const std::string& plain, Scores& record);
+// Fields that are counts and flags are read as their absolute value (TextToInt).
+int32_t AbsoluteInt(const std::string& text);

@@ -1,5 +1,7 @@
 #include "shell/identity.h"
 
+int onlineEnabled = 0;
+
 std::string WindowTitle() {
     // Appended piece by piece: GCC 12 misreads a chain of + on a temporary as
     // an overlapping copy and warns.

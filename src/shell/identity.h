@@ -5,8 +5,8 @@
 inline constexpr int WeekNumber = 290;
 inline constexpr const char* TitleMain = "One Heron";
 inline constexpr const char* TitleTail = "Wren";
-// The online service is switched off in this game.
-inline constexpr int onlineEnabled = 0;
+// The online service: 0 unless a score server is named on the command line.
+extern int onlineEnabled;
 
 // "#290 : One Heron Wren": the window caption and a line of the log banner.
 std::string WindowTitle();

@@ -13,6 +13,7 @@
 #include "scores/scores.h"
 #include "scores/scramble.h"
 #include "shell/closing_screen.h"
+#include "shell/command_line.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
@@ -106,7 +107,12 @@ bool StartUp(const std::string& baseFolder) {
     return true;
 }
 
-int Main() {
+int Main(int argc, const char* const* argv) {
+    std::string optionError;
+    if (!ReadCommandLine(argc, argv, optionError)) {
+        std::cerr << "One Heron Wren: " << optionError << "\n";
+        return 2;
+    }
     if (!StartUp()) {
         CloseLog();
         platform::ShutdownPlatform();

@@ -12,9 +12,10 @@ bool StartUp(const std::string& baseFolder = {});
 // Waits, without drawing, until 2.5 s have passed since t0 (a ClockMs
 // reading): display setup and loading take at least that long together.
 void WaitForMinimumLoadingTime(int32_t t0);
-// StartUp, then the title screen and the closing screen. Returns 1 when
-// start-up fails; otherwise the closing screen ends the process.
-int Main();
+// The options (see command_line.h), StartUp, then the title screen and the
+// closing screen. Returns 2 for an option not understood and 1 when start-up
+// fails; otherwise the closing screen ends the process.
+int Main(int argc = 0, const char* const* argv = nullptr);
 
 // Run-wide values set after the display is set up.
 extern int mouseGame;

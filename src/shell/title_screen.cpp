@@ -109,7 +109,7 @@ void DrawPanel(const Layout& l) {
 }
 
 void ChooseTab(const Layout& l) {
-    if (activeField != 0) return;
+    if (LoginFormHoldsKeys()) return;
     for (int t = 0; t < 3; ++t) {
         if (!TabAvailable(t)) continue;
         const bool clicked = platform::MouseDown(1) &&
@@ -130,8 +130,9 @@ void DrawTabContent(const Layout& l) {
     SetColourAlpha(255, 255, 255, 1);
     SelectFont(1, 7);
     const int I = l.F + l.E / 2;
-    // The Online tab can never be chosen while the service is off, and this game keeps it off.
     if (titleState.tab == 0) DrawHiscoresTab(l.F, l.E);
+    if (titleState.tab == 1) DrawOnlineTab(l.F, l.E);
+    if (onlineEnabled == 1) DrawOnlineTable(l.F, l.E, titleState.tab == 1);
     if (titleState.tab == 2) {
         DrawTextAligned(I, 50, "About", 1, 0);
         SelectFont(1, 2);
@@ -199,8 +200,10 @@ bool StartControlHeld() {
 // A start acts on the frame after the control is first seen, and only once
 // the control has been let go since the last start or path change.
 void CheckStart(const Layout& l) {
-    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && activeField == 0) StartGame(l);
+    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && !LoginFormHoldsKeys()) StartGame(l);
     titleState.startHeld = StartControlHeld();
+    // Keys typed into the login form (Z, Enter) must be let go before they start a game.
+    if (LoginFormHoldsKeys() && titleState.startHeld) titleState.startLatch = true;
     if (!titleState.startHeld) titleState.startLatch = false;
 }
 
@@ -222,7 +225,7 @@ void DrawAndClickPaths(const Layout& l, int J) {
 bool PathControlHeld(int actionNumber) { return ControlDown(actionNumber, 1) || ControlDown(actionNumber, 2); }
 
 void StepPathByKeys() {
-    if (titleState.startLatch || activeField != 0) return;
+    if (titleState.startLatch || LoginFormHoldsKeys()) return;
     if (PathControlHeld(action::Up)) {
         currentGameMode = currentGameMode <= 0 ? 2 : currentGameMode - 1;
         PlayEffect(kMenuEffect, 0.95f, 1, 0);

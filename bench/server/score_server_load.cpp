@@ -1,0 +1,200 @@
+// A bounded load run of the score server on loopback: many clients at once,
+// each logging in, submitting a score and fetching its table, with the
+// game's own request bytes. Reports requests per second and latencies, then
+// checks that every submission the server accepted is in the database.
+//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-200)] [--seconds N (1-120)]
+// It starts its own server on 127.0.0.1 with a temporary database and talks
+// to nothing else.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http_front.h"
+#include "passwords.h"
+#include "scores/scramble.h"
+#include "sqlite_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    int kind;  // 0 login, 1 submit, 2 table
+    double ms;
+    bool ok;
+};
+
+struct Accepted {
+    int table;
+    int64_t score;
+    std::string name;
+};
+
+std::string Exchange(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, always
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char buffer[4096];
+        pollfd reading{fd, POLLIN, 0};
+        while (::poll(&reading, 1, 10000) > 0) {
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            reply.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return reply;
+}
+
+std::string GameGet(const std::string& path) {
+    return "GET /" + path + " HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: CometThttp/1.0\n\n\r\n";
+}
+
+std::string Body(const std::string& reply) {
+    const size_t blank = reply.find("\r\n\r\n");
+    return blank == std::string::npos ? "" : reply.substr(blank + 4);
+}
+
+std::string CredentialLayer(const std::string& name, const std::string& password) {
+    return Scramble(name + "|" + password, storedKey);
+}
+
+std::string RecordText(int64_t score, const std::string& name, int mode, int64_t timestamp) {
+    std::string text = std::to_string(score) + "|" + name + "|0|" + std::to_string(timestamp) + "|0|" +
+                       std::to_string(mode) + "|0|0|;]*-\xA3?O27pO8%|";
+    for (int k = 1; k <= 30; ++k) text += (k > 1 ? "|" : "") + std::to_string(k);
+    return text;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[at];
+}
+
+int ReadBounded(const char* text, int lowest, int highest) {
+    return std::clamp(std::atoi(text), lowest, highest);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int clients = 32, cycles = 10, seconds = 60;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--clients")) clients = ReadBounded(argv[i + 1], 1, 64);
+        else if (!std::strcmp(argv[i], "--cycles")) cycles = ReadBounded(argv[i + 1], 1, 200);
+        else if (!std::strcmp(argv[i], "--seconds")) seconds = ReadBounded(argv[i + 1], 1, 120);
+    }
+    if (!StartPasswordHashing()) return 1;
+    BuildScrambleKey();
+
+    const auto folder = std::filesystem::temp_directory_path() / ("heron-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "motd.txt") << "Load run\n";
+    std::string error;
+    auto store = OpenSqliteStore((folder / "scores.db").string(), error);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    ScoreService service(*store, (folder / "motd.txt").string());
+    FrontOptions options;
+    options.listenAddress = "127.0.0.1";
+    options.port = 0;
+    options.requestsPerSecond = 0;  // every client comes from 127.0.0.1 here
+    ScoreFront front(service, options);
+    const int port = front.Bind();
+    if (port <= 0) return 1;
+    std::thread serving([&front] { front.Serve(); });
+
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    std::mutex mutex;
+    std::vector<Sample> samples;
+    std::vector<Accepted> accepted;
+    std::atomic<int> timedOut{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> workers;
+    for (int c = 0; c < clients; ++c) {
+        workers.emplace_back([&, c] {
+            const std::string name = "load" + std::to_string(c), password = "secret" + std::to_string(c);
+            const std::string credentials = CredentialLayer(name, password);
+            auto timed = [&](int kind, const std::string& request, auto&& good) {
+                const auto before = Clock::now();
+                const std::string body = Body(Exchange(port, request));
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+                const bool ok = good(body);
+                std::lock_guard lock(mutex);
+                samples.push_back({kind, ms, ok});
+                return ok;
+            };
+            for (int k = 0; k < cycles; ++k) {
+                if (Clock::now() > deadline) {
+                    ++timedOut;
+                    return;
+                }
+                timed(0, GameGet("/zidedor/login.php?week=290&input=" + Scramble(name + "|" + credentials)),
+                      [](const std::string& b) { return b.rfind("Welcome!|", 0) == 0 || b.rfind("Password Correct|", 0) == 0; });
+                const int mode = c % 3;
+                const int64_t score = int64_t(c) * 1000 + k;
+                const std::string record = RecordText(score, "L" + std::to_string(c), mode, 63900000000 + score);
+                if (timed(1, GameGet("/zidedor/scores.php?Week=290&Input=" + Scramble(name + "|" + credentials + "|" + record)),
+                          [](const std::string& b) { return b == "OK"; })) {
+                    std::lock_guard lock(mutex);
+                    accepted.push_back({mode, score, "L" + std::to_string(c)});
+                }
+                timed(2, GameGet("/zidedor/tables/290/" + std::to_string(mode) + ".txt"),
+                      [](const std::string& b) { return b.find('|') != std::string::npos; });
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    front.Stop();
+    serving.join();
+
+    int missing = 0;
+    for (const Accepted& a : accepted) missing += store->CountRecords(290, a.table, a.score, a.name) == 1 ? 0 : 1;
+
+    const char* kinds[] = {"login", "submit", "table"};
+    std::vector<double> all;
+    std::printf("clients %d, cycles %d, %zu requests in %.2f s: %.1f requests/s\n", clients, cycles, samples.size(),
+                elapsed, static_cast<double>(samples.size()) / elapsed);
+    for (int kind = 0; kind < 3; ++kind) {
+        std::vector<double> ms;
+        int failed = 0;
+        for (const Sample& s : samples) {
+            if (s.kind != kind) continue;
+            ms.push_back(s.ms);
+            failed += s.ok ? 0 : 1;
+        }
+        all.insert(all.end(), ms.begin(), ms.end());
+        std::printf("  %-6s %5zu requests, %d failed, median %.1f ms, p99 %.1f ms\n", kinds[kind], ms.size(), failed,
+                    Percentile(ms, 0.5), Percentile(ms, 0.99));
+    }
+    std::printf("  all    median %.1f ms, p99 %.1f ms\n", Percentile(all, 0.5), Percentile(all, 0.99));
+    std::printf("accepted submissions %zu, missing from the database %d, clients stopped by the time limit %d\n",
+                accepted.size(), missing, timedOut.load());
+    store.reset();
+    std::filesystem::remove_all(folder);
+    return missing == 0 ? 0 : 1;
+}

@@ -1,0 +1,112 @@
+// heron_score_server: the online score tables of One Heron Wren.
+//   heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]
+//                      [--rate N] [--burst N] [--threads N]
+// Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
+// after the requests in hand are answered.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "http_front.h"
+#include "passwords.h"
+#include "scores/scramble.h"
+#include "sqlite_store.h"
+
+namespace {
+
+struct Options {
+    std::string db, motd = "motd.txt";
+    FrontOptions front;
+};
+
+void Usage() {
+    std::cerr << "usage: heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]\n"
+                 "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
+                 "  --db FILE         the SQLite database, created when missing\n"
+                 "  --port N          the port to listen on (default 8080; 0 picks a free one)\n"
+                 "  --motd FILE       the message of the day, up to 19 lines (default motd.txt)\n"
+                 "  --listen ADDRESS  the address to listen on (default 127.0.0.1)\n"
+                 "  --rate N          requests per second allowed per client address (default 20; 0: no limit)\n"
+                 "  --burst N         requests a client may send at once before the rate applies (default 40)\n"
+                 "  --threads N       requests served at once (default 8)\n";
+}
+
+bool ReadNumber(const char* text, long lowest, long highest, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= lowest && value <= highest;
+}
+
+bool ReadOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        long n = 0;
+        if (name == "--db") o.db = value;
+        else if (name == "--motd") o.motd = value;
+        else if (name == "--listen") o.front.listenAddress = value;
+        else if (name == "--port" && ReadNumber(value, 0, 65535, n)) o.front.port = static_cast<int>(n);
+        else if (name == "--rate" && ReadNumber(value, 0, 1000000, n)) o.front.requestsPerSecond = static_cast<double>(n);
+        else if (name == "--burst" && ReadNumber(value, 1, 1000000, n)) o.front.burst = static_cast<double>(n);
+        else if (name == "--threads" && ReadNumber(value, 1, 256, n)) o.front.workerThreads = static_cast<int>(n);
+        else return false;
+    }
+    return !o.db.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    // The signals are taken by one waiting thread, never by a handler in the middle of a request.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    if (!StartPasswordHashing()) {
+        std::cerr << "heron_score_server: libsodium cannot start\n";
+        return 1;
+    }
+    BuildScrambleKey();
+    std::string error;
+    auto store = OpenSqliteStore(options.db, error);
+    if (!store) {
+        std::cerr << "heron_score_server: " << error << "\n";
+        return 1;
+    }
+    ScoreService service(*store, options.motd);
+    ScoreFront front(service, options.front);
+    const int port = front.Bind();
+    if (port < 0) {
+        std::cerr << "heron_score_server: cannot listen on " << options.front.listenAddress << " port "
+                  << options.front.port << "\n";
+        return 1;
+    }
+    std::cout << "Listening on " << options.front.listenAddress << ":" << port << std::endl;
+
+    std::thread stopper([&front, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        front.Stop();
+    });
+    const bool served = front.Serve();
+    // Serving can end without a signal (the socket failed): wake the stopper so it can be joined.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::cout << "Stopped" << std::endl;
+    return served ? 0 : 1;
+}

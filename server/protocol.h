@@ -1,0 +1,45 @@
+#pragma once
+// What the game sends and what it reads back: the scrambled login and
+// submission payloads, and the texts of the replies.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "score_store.h"
+
+// The game's week number: its payloads are scrambled with a key made from it.
+inline constexpr int kGameWeek = 290;
+// Records per table reply.
+inline constexpr int kTableRows = 30;
+// No payload of the game comes near this many hexadecimal digits.
+inline constexpr size_t kLongestPayload = 4096;
+
+struct Credentials {
+    std::string name, password;
+};
+struct Submission {
+    Credentials who;
+    GameRecord record;
+};
+
+// Both layers must verify and the inner name must be the outer one.
+std::optional<Credentials> ReadLoginPayload(const std::string& payload);
+// As the login, and the record must have every field, all of them numbers
+// where numbers belong; nullopt otherwise. Ranges are checked by ValidRecord.
+std::optional<Submission> ReadSubmissionPayload(const std::string& payload);
+
+// 4 to 24 characters of codes 32 to 126 or 160 to 255, none of the
+// characters the game replaces in login texts, no "|", no space at either end.
+bool ValidName(const std::string& name);
+// 4 to 64 characters of codes 32 to 126 or 160 to 255, no "|".
+bool ValidPassword(const std::string& password);
+// Scores, modes and flags in the ranges a game can give, a name the table can show.
+bool ValidRecord(const GameRecord& record);
+
+// The table the game reads the record under: mode + level * 100 + flags * 1000.
+int TableNumberOf(const GameRecord& record);
+// Two lines per record, fields by "|", no empty line (an empty line ends the game's reading).
+std::string TableText(const std::vector<GameRecord>& records);
+// The operator's message lines as the game reads them after the login answer's "|":
+// at most 19 lines, each line's "|" made "/", an empty line sent as one space, "-+-" last.
+std::string MessageOfTheDayText(const std::vector<std::string>& lines);

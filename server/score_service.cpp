@@ -1,0 +1,65 @@
+#include "score_service.h"
+
+#include <fstream>
+#include <vector>
+
+#include "protocol.h"
+
+namespace {
+
+const ServiceReply kWrongPassword{403, "WRONG PASSWORD"};
+const ServiceReply kRefused{400, "REFUSED"};
+const ServiceReply kUnknownWeek{404, "UNKNOWN WEEK"};
+const ServiceReply kStoreFailed{503, "TRY AGAIN LATER"};
+
+}  // namespace
+
+ScoreService::ScoreService(ScoreStore& store, std::string motdPath, PasswordCost cost)
+    : store_(store), motdPath_(std::move(motdPath)), cost_(cost) {}
+
+std::string ScoreService::MessageOfTheDay() const {
+    std::vector<std::string> lines;
+    std::ifstream file(motdPath_, std::ios::binary);
+    std::string line;
+    while (lines.size() < 19 && std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return MessageOfTheDayText(lines);
+}
+
+std::optional<Account> ScoreService::CheckPassword(const Credentials& who) {
+    auto account = store_.FindAccount(who.name);
+    if (!account || !PasswordMatches(who.password, account->passwordHash)) return std::nullopt;
+    return account;
+}
+
+ServiceReply ScoreService::Login(int week, const std::string& payload) {
+    if (week != kGameWeek) return kUnknownWeek;
+    const auto who = ReadLoginPayload(payload);
+    if (!who || !ValidName(who->name) || !ValidPassword(who->password)) return kWrongPassword;
+    if (!store_.FindAccount(who->name)) {
+        const std::string hash = HashPassword(who->password, cost_);
+        if (hash.empty()) return kStoreFailed;
+        // Two first logins of one name at once: the second finds it taken and is checked below.
+        if (store_.CreateAccount(who->name, hash)) return {200, "Welcome!|" + MessageOfTheDay()};
+    }
+    if (!CheckPassword(*who)) return kWrongPassword;
+    return {200, "Password Correct|" + MessageOfTheDay()};
+}
+
+ServiceReply ScoreService::Submit(int week, const std::string& payload) {
+    if (week != kGameWeek) return kUnknownWeek;
+    const auto submission = ReadSubmissionPayload(payload);
+    if (!submission) return kRefused;
+    const auto account = CheckPassword(submission->who);
+    if (!account) return kWrongPassword;
+    if (!ValidRecord(submission->record)) return kRefused;
+    if (!store_.AddRecord(account->id, week, TableNumberOf(submission->record), submission->record))
+        return kStoreFailed;
+    return {200, "OK"};
+}
+
+ServiceReply ScoreService::Table(int week, int table) {
+    return {200, TableText(store_.TopRecords(week, table, kTableRows))};
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Where the score server keeps its accounts and records. One implementation
+// today (SQLite on local disk); the interface is what the service needs, so a
+// shared database server can take its place when one machine is not enough.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Account {
+    int64_t id = 0;
+    std::string passwordHash;  // libsodium's Argon2id string, never the password
+};
+
+// One game as the client sends it; GameMode is the plain mode (0 and up).
+struct GameRecord {
+    int64_t score = 0;
+    std::string name;
+    int32_t badges = 0;
+    int64_t timestamp = 0;
+    int32_t level = 0, mode = 0, flags = 0, quit = 0;
+    std::array<int32_t, 31> best{};  // elements 1 to 30
+};
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+    // Names compare without regard to letter case.
+    virtual std::optional<Account> FindAccount(const std::string& name) = 0;
+    // False when the name is taken already (or the store failed).
+    virtual bool CreateAccount(const std::string& name, const std::string& passwordHash) = 0;
+    // True when the record is kept (a record sent again counts as kept).
+    virtual bool AddRecord(int64_t accountId, int week, int table, const GameRecord& record) = 0;
+    // The best record of each account in that table, best score first
+    // (the earlier game first among equal scores), at most limit of them.
+    virtual std::vector<GameRecord> TopRecords(int week, int table, int limit) = 0;
+    // Every record of the table with the given score and name (checks and tests).
+    virtual int64_t CountRecords(int week, int table, int64_t score, const std::string& name) = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// A minimal HTTP/1.0 client: one GET or form POST per connection, the reply
+// read until the server closes, returned with its header lines. Header lines
+// end with a bare line feed; the written request line ends with CR LF.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class Thttp {
+public:
+    platform::Handle sock = 0;  // the platform's sockets are byte streams already, so one handle serves both
+    std::string host;           // sent in the Host header
+    std::string agent = "CometThttp/1.0";
+    int autoClose = 0;  // not 0: Get and Post close after reading the reply
+    int port = 80;      // the port the last Open connected to
+
+    Thttp() = default;
+    ~Thttp() { Close(); }
+    Thttp(const Thttp&) = delete;
+    Thttp& operator=(const Thttp&) = delete;
+
+    // 1 on success, 0 on failure (host and autoClose then keep their values).
+    int Open(const std::string& hostName, int autoCloseFlag, int portNumber = 80);
+    std::string Get(const std::string& path);
+    // names and values are used pairwise.
+    std::string Post(const std::string& path, const std::vector<std::string>& names,
+                     const std::vector<std::string>& values);
+    void Close();
+
+    static std::string UrlEncode(const std::string& text);
+    static std::string UrlDecode(const std::string& text);
+
+    // A server that stays silent costs at most this long per request; a reply
+    // that has not ended by then counts as no reply.
+    static constexpr int kReplyTimeoutMs = 5000;
+    // No reply of the score service comes near this; more is dropped.
+    static constexpr size_t kMaxReplyBytes = 1 << 20;
+
+private:
+    std::string Exchange(const std::string& request);
+    std::string HostHeader() const;
+};
+
+// Lines as the stream gives them: up to a line feed, a zero byte or the end,
+// carriage returns dropped; each followed by "\n", the last one's removed.
+std::string JoinReplyLines(const std::string& bytes);

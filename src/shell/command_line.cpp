@@ -1,0 +1,67 @@
+#include "shell/command_line.h"
+
+#include "scores/online.h"
+#include "shell/identity.h"
+
+namespace {
+
+constexpr const char* kScoreServerOption = "--score-server";
+
+// "host", "host:port" or "[v6 address]:port"; false when the port is no number from 1 to 65535.
+bool SplitHostAndPort(const std::string& text, std::string& host, int& port) {
+    host = text;
+    port = 80;
+    std::string portText;
+    if (!text.empty() && text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos) return false;
+        host = text.substr(1, close - 1);
+        if (close + 1 < text.size()) {
+            if (text[close + 1] != ':') return false;
+            portText = text.substr(close + 2);
+            if (portText.empty()) return false;
+        }
+    } else if (const size_t colon = text.find(':'); colon != std::string::npos) {
+        if (text.find(':', colon + 1) != std::string::npos) return true;  // a bare IPv6 address
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+        if (portText.empty()) return false;
+    }
+    if (!portText.empty()) {
+        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) return false;
+        port = std::stoi(portText);
+        if (port < 1 || port > 65535) return false;
+    }
+    return !host.empty();
+}
+
+}  // namespace
+
+bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        std::string value;
+        if (option == kScoreServerOption) {
+            if (i + 1 >= argc) {
+                error = std::string(kScoreServerOption) + " needs a server: " + kScoreServerOption + " HOST[:PORT]";
+                return false;
+            }
+            value = argv[++i];
+        } else if (option.rfind(std::string(kScoreServerOption) + "=", 0) == 0) {
+            value = option.substr(std::string(kScoreServerOption).size() + 1);
+        } else {
+            error = "unknown option " + option + " (the one option is " + kScoreServerOption + " HOST[:PORT])";
+            return false;
+        }
+        std::string host;
+        int port = 80;
+        if (!SplitHostAndPort(value, host, port)) {
+            error = "not a score server: " + value + " (give HOST or HOST:PORT, the port from 1 to 65535)";
+            return false;
+        }
+        scoreServerHost = host;
+        scoreServerPort = port;
+        onlineEnabled = 1;
+    }
+    return true;
+}

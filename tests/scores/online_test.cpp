@@ -1,0 +1,338 @@
+#include "scores/online.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "display/display_setup.h"
+#include "scores/score_table.h"
+#include "scores/scramble.h"
+#include "screen_fixture.h"
+#include "shell/identity.h"
+#include "platform/input.h"
+#include "support/loopback_http.h"
+
+namespace {
+
+using testing_support::LoopbackHttp;
+
+std::string Http(const std::string& body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body; }
+
+// n record pairs with scores from top down by 10; mode as the server writes it.
+std::string TableBody(int n, int64_t top, int mode = 0) {
+    std::string body;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) body += "\n";
+        body += std::to_string(top - 10 * k) + "|Name" + std::to_string(k) + "|0|" + std::to_string(1000 + k) + "|0|" +
+                std::to_string(mode) + "|0|0\n1|2|3";
+    }
+    return body;
+}
+
+int Count(const std::vector<std::string>& requests, const std::string& part) {
+    int n = 0;
+    for (const auto& r : requests) n += r.find(part) != std::string::npos;
+    return n;
+}
+
+class OnlineServiceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        BuildScrambleKey();
+        ResetScores();
+        ResetOnline();
+        ResetScoreTable();
+        loginName = "alice";
+        loginPassword = "secret";
+    }
+    void TearDown() override {
+        ResetOnline();
+        ResetScores();
+        ResetScoreTable();
+        scoreServerHost.clear();
+        scoreServerPort = 80;
+    }
+    void UseServer(const LoopbackHttp& server) {
+        scoreServerHost = "127.0.0.1";
+        scoreServerPort = server.port();
+    }
+    static void SetLocalBest(int64_t score) {
+        Scores best;
+        best.Score = score;
+        best.Name = "Al";
+        best.Timestamp = 77;
+        localBest = best;
+    }
+};
+
+TEST_F(OnlineServiceTest, ReplyBodyIsTheTextBetweenTheFirstTwoBlankLines) {
+    const struct {
+        std::string reply, body;
+    } cases[] = {
+        {"HTTP/1.0 200 OK\nA: b\n\nline1\nline2", "line1\nline2"},
+        {"head\n\nbody\n\nhidden\n\nagain", "bodyagain"},
+        {"no blank line", ""},
+        {"", ""},
+        {"head\n\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplyBody(c.reply), c.body) << c.reply;
+}
+
+TEST_F(OnlineServiceTest, TheMessageOfTheDayEndsAtItsMark) {
+    ReadMessageOfTheDay("Welcome!|Hello\nSecond line\n-+-\nFourth");
+    EXPECT_EQ(motdCount, 2);
+    EXPECT_EQ(motdLines[1], "Hello");
+    EXPECT_EQ(motdLines[2], "Second line");
+
+    // Without the mark: up to 19 lines are kept, the rest read and dropped.
+    std::string body = "Password Correct|";
+    for (int k = 1; k <= 25; ++k) body += "  line " + std::to_string(k) + "  \n";
+    ReadMessageOfTheDay(body);
+    EXPECT_EQ(motdCount, 19);
+    EXPECT_EQ(motdLines[19], "line 19");
+}
+
+TEST_F(OnlineServiceTest, LoginSendsTheScrambledNameAndChecksTheAnswer) {
+    std::string answer = "Welcome!|Hi there\n-+-";
+    LoopbackHttp server([&answer](const std::string&) { return Http(answer); });
+    UseServer(server);
+    loginName = "a*b?c";  // cleaned before it is sent
+    EXPECT_TRUE(TryLogin());
+    EXPECT_EQ(loginName, "a_b_c");
+    EXPECT_EQ(loggedIn, 1);
+    EXPECT_EQ(loginFailed, 0);
+    EXPECT_EQ(refreshState, 1);
+    EXPECT_EQ(motdCount, 1);
+
+    const std::string request = server.requests().at(0);
+    const std::string prefix = "GET //zidedor/login.php?week=290&input=";
+    ASSERT_EQ(request.rfind(prefix, 0), 0u);
+    const std::string payload = request.substr(prefix.size(), request.find(' ', prefix.size()) - prefix.size());
+    const std::string outer = Unscramble(payload);
+    ASSERT_EQ(outer.rfind("a_b_c|", 0), 0u);
+    EXPECT_EQ(Unscramble(outer.substr(6), storedKey), "a_b_c|secret");
+
+    ResetOnline();
+    answer = "WRONG PASSWORD";
+    EXPECT_FALSE(TryLogin());
+    EXPECT_EQ(loggedIn, 0);
+    EXPECT_EQ(loginFailed, 1);
+}
+
+TEST_F(OnlineServiceTest, AThreeCharacterNameSendsNothing) {
+    LoopbackHttp server([](const std::string&) { return Http("Welcome!|-+-"); });
+    UseServer(server);
+    loginName = "abc";
+    EXPECT_FALSE(TryLogin());
+    EXPECT_EQ(loginFailed, 1);
+    EXPECT_EQ(SubmitScore(SubmissionPayload()), "WRONG PASSWORD");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(OnlineServiceTest, SubmissionCarriesTheLocalBestsRecord) {
+    SetLocalBest(5000);
+    localBest->Best[1] = 7;
+    localBest->Best[30] = 1;
+    const std::string outer = Unscramble(SubmissionPayload());
+    const std::string credentials = Scramble("alice|secret", storedKey);
+    EXPECT_EQ(outer, "alice|" + credentials + "|5000|Al|0|77|0|0|0|0|;]*-\xA3?O27pO8%|7" +
+                         [] {
+                             std::string s;
+                             for (int k = 2; k <= 29; ++k) s += "|0";
+                             return s;
+                         }() + "|1");
+}
+
+TEST_F(OnlineServiceTest, SubmissionRulesOfOneRefresh) {
+    const struct {
+        const char* what;
+        std::string table;
+        int64_t localBest;
+        int submissions;
+    } cases[] = {
+        {"3 pairs above the best: the table has room", TableBody(3, 1000), 10, 1},
+        {"30 pairs above the best: nothing", TableBody(30, 1000), 10, 0},
+        {"the best reaches entry 5 of 30: once", TableBody(30, 1000), 965, 1},
+        {"the best beats them all: once", TableBody(30, 1000), 5000, 1},
+        {"a page instead of a table", "<html><head></head></html>", 10, 1},
+        {"an empty table", "", 10, 1},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttp server([&c](const std::string& request) {
+            return Http(request.find("tables/290/0.txt") != std::string::npos ? c.table : "OK");
+        });
+        UseServer(server);
+        ResetOnline();
+        SetLocalBest(c.localBest);
+        refreshState = 2;
+        FetchAndSubmit();
+        EXPECT_EQ(refreshState, 3) << c.what;
+        EXPECT_EQ(Count(server.requests(), "scores.php?Week=290&Input="), c.submissions) << c.what;
+        EXPECT_EQ(submittedCount, c.submissions) << c.what;
+    }
+}
+
+TEST_F(OnlineServiceTest, WithoutALocalBestNothingIsSubmitted) {
+    LoopbackHttp server([](const std::string&) { return Http(""); });
+    UseServer(server);
+    localBest.reset();
+    FetchAndSubmit();
+    EXPECT_EQ(Count(server.requests(), "scores.php"), 0);
+}
+
+TEST_F(OnlineServiceTest, TableEntriesAreReadWithComplementedModes) {
+    const std::string body = "123|  Zed  |-5|900|-1|2|3|1\n4|-5|x\n"  // a full pair
+                             "junk without fields\nmore junk\n"          // not a record: skipped
+                             "77|Short\n"                                // fields and bests missing
+                             "\x01\x02|\xFF\xFE\n"                      // binary bests
+                             "\x03|\xFF";                               // binary fields
+    LoopbackHttp server([&body](const std::string& r) { return Http(r.find("tables") != std::string::npos ? body : ""); });
+    UseServer(server);
+    currentGameMode = 2;
+    FetchAndSubmit();
+    ASSERT_EQ(onlineScores.size(), 3u);
+    const Scores& zed = *std::find_if(onlineScores.begin(), onlineScores.end(), [](const Scores& s) { return s.Score == 123; });
+    EXPECT_EQ(zed.Name, "Zed");
+    EXPECT_EQ(zed.Badges, 5);
+    EXPECT_EQ(zed.Timestamp, 900);
+    EXPECT_EQ(zed.Level, 1);
+    EXPECT_EQ(zed.GameMode, -3);
+    EXPECT_EQ(zed.GameFlags, 3);
+    EXPECT_EQ(zed.Quit, 1);
+    EXPECT_EQ(zed.Best[1], 4);
+    EXPECT_EQ(zed.Best[2], 5);
+    EXPECT_EQ(zed.Best[3], 0);
+    EXPECT_EQ(Count(server.requests(), "tables/290/2.txt"), 1);
+    for (const Scores& s : onlineScores) EXPECT_LE(s.Name.size(), 64u);
+}
+
+TEST_F(OnlineServiceTest, PurgeRemovesOnlyTheCurrentSelection) {
+    for (int mode : {0, 1, 1, 2}) {
+        Scores s;
+        s.GameMode = -1 - mode;
+        onlineScores.push_back(s);
+    }
+    currentGameMode = 1;
+    refreshState = 1;
+    PurgeCurrentSelection();
+    EXPECT_EQ(refreshState, 2);
+    ASSERT_EQ(onlineScores.size(), 2u);
+    for (const Scores& s : onlineScores) EXPECT_NE(s.GameMode, -2);
+}
+
+TEST_F(OnlineServiceTest, TheTableNumberMixesModeLevelAndFlags) {
+    currentGameMode = 2;
+    currentLevel = 3;
+    currentGameFlags = 4;
+    EXPECT_EQ(TableNumber(), 4302);
+}
+
+// ---- The tab as drawn -------------------------------------------------------
+
+class OnlineTabTest : public ScoreScreenTest {
+protected:
+    void SetUp() override {
+        ScoreScreenTest::SetUp();
+        BuildScrambleKey();
+        ResetOnline();
+        virtualWidth = 1280;
+        virtualHeight = 960;
+        namedFonts.fill(font);
+        for (int slot = 0; slot < int(fontFamilies.size()); ++slot) fontFamilies[size_t(slot)] = font;
+    }
+    void TearDown() override {
+        fontFamilies.fill(0);
+        ResetOnline();
+        ScoreScreenTest::TearDown();
+    }
+    static bool HasText(const std::string& text) {
+        for (const auto& t : Texts())
+            if (t == text) return true;
+        return false;
+    }
+    static constexpr int kVH = 960;
+    // One frame of the tab, with the input set since the last one.
+    static void Frame() {
+        platform::PumpEvents();
+        DrawOnlineTab(kPanelX, kPanelW);
+    }
+    static void After() {
+        platform::PumpEvents();
+        DrawOnlineTable(kPanelX, kPanelW, true);
+    }
+};
+
+TEST_F(OnlineTabTest, AShortNameShowsWhyAfterTheAttempt) {
+    loginName = "abc";
+    loginPassword = "secret";
+    pointerX = kPanelX + 60;
+    pointerY = kVH - 25;  // over Login
+    platform::harness::SetMouseButton(1, true);
+    Frame();
+    platform::ClearRecordedDraws();
+    platform::harness::SetMouseButton(1, false);
+    Frame();
+    EXPECT_TRUE(HasText("USERNAME TOO SHORT"));
+    EXPECT_EQ(loggedIn, 0);
+}
+
+TEST_F(OnlineTabTest, FieldsTakeClicksTypingAndKeys) {
+    pointerX = kPanelX + 30;
+    pointerY = kVH - 110;  // the name field
+    platform::harness::SetMouseButton(1, true);
+    Frame();
+    platform::harness::SetMouseButton(1, false);
+    EXPECT_EQ(activeField, 1);
+    EXPECT_TRUE(LoginFormHoldsKeys());
+    for (char c : std::string("bob*")) {
+        platform::harness::TypeText(std::string(1, c));
+        Frame();
+    }
+    CleanLoginFields();
+    EXPECT_EQ(loginName, "bob_");
+
+    platform::harness::SetKey(9, true);  // Tab: to the password field, once
+    Frame();
+    platform::harness::SetKey(9, false);
+    EXPECT_EQ(activeField, 2);
+    platform::harness::TypeText("p");
+    platform::ClearRecordedDraws();
+    Frame();
+    EXPECT_EQ(loginPassword, "p");
+    Frame();  // a field draws what it held before this frame's typing
+    bool starred = false;
+    for (const auto& t : Texts()) starred = starred || t == "*" || t == "*_";
+    EXPECT_TRUE(starred);
+
+    platform::harness::SetKey(13, true);  // Enter leaves the field; while it is held no start counts
+    Frame();
+    After();
+    EXPECT_EQ(activeField, 0);
+    EXPECT_TRUE(LoginFormHoldsKeys());
+    platform::harness::SetKey(13, false);
+    After();
+    EXPECT_FALSE(LoginFormHoldsKeys());
+}
+
+TEST_F(OnlineTabTest, LoggedInShowsRefreshAndTheMessage) {
+    loggedIn = 1;
+    motdCount = 3;
+    motdLines[1] = "One";
+    motdLines[3] = "Three";
+    Frame();
+    EXPECT_TRUE(HasText("Refresh Scores"));
+    EXPECT_TRUE(HasText("One"));
+    EXPECT_TRUE(HasText("Three"));
+    EXPECT_FALSE(HasText("Login"));
+
+    pointerX = kPanelX + 100;
+    pointerY = 130;  // over "Refresh Scores"
+    platform::harness::SetMouseButton(1, true);
+    Frame();
+    EXPECT_EQ(refreshState, 1);
+    After();
+    EXPECT_EQ(refreshState, 2);  // purged at the end of the frame
+}
+
+}  // namespace
