@@ -41,6 +41,11 @@ void SleepMs(int ms);  // pumps events too
 // A sleep of a wait that draws nothing (key-release waits, the closing
 // screen's waits); it pumps events too, so releases are seen.
 void IdleSleepMs(int ms);
+// A clock that moves only when told, for work done faster than real time
+// (rendering music to a file): from this call on MilliSecs starts at startMs
+// and advances by StepClock and by sleeps only.
+void UseSteppedClock(uint32_t startMs);
+void StepClock(uint32_t ms);
 struct LocalDateTime {
     int year = 0, month = 1, day = 1;  // month 1..12
     int hour = 0, minute = 0, second = 0;

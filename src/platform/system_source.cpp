@@ -9,8 +9,19 @@ namespace platform {
 namespace internal {
 
 namespace {
+
 SystemSource realMachine;
 SystemSource* current = &realMachine;
+
+// The stepped clock: the real machine in everything but time.
+class SteppedSource : public SystemSource {
+public:
+    uint32_t MilliSecs() override { return nowMs; }
+    void Sleep(int ms) override { nowMs += static_cast<uint32_t>(ms); }
+    uint32_t nowMs = 0;
+};
+SteppedSource stepped;
+
 }  // namespace
 
 SystemSource& Source() { return *current; }
@@ -30,6 +41,13 @@ void IdleSleepMs(int ms) {
     internal::Source().IdleSleep(ms < 0 ? 0 : ms);
     PumpEvents();
 }
+
+void UseSteppedClock(uint32_t startMs) {
+    internal::stepped.nowMs = startMs;
+    internal::UseSource(&internal::stepped);
+}
+
+void StepClock(uint32_t ms) { internal::stepped.nowMs += ms; }
 
 LocalDateTime LocalNow() { return internal::Source().Now(); }
 

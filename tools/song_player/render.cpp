@@ -11,7 +11,7 @@
 #include "../wav_writer.h"
 #include "audio/music.h"
 #include "platform/audio.h"
-#include "platform/harness.h"
+#include "platform/system.h"
 #include "player.h"
 
 namespace song_player {
@@ -52,8 +52,8 @@ int Render(const Options& options, int32_t seed) {
         return 1;
     }
     const auto started = std::chrono::steady_clock::now();
-    // The platform's manual clock (the one the tests use) moves only when told.
-    platform::harness::UseManualClock(0);
+    // The music's clock moves one frame at a time, as fast as the mixing goes.
+    platform::UseSteppedClock(0);
     StartPreparedSong(options, seed);
 
     const long long rate = platform::AudioMixRate();
@@ -66,7 +66,7 @@ int Render(const Options& options, int32_t seed) {
     uint32_t clockMs = 0;
     for (long long frame = 0; frame * rate / kFramesPerSecond < totalFrames; ++frame) {
         const auto frameMs = static_cast<uint32_t>(frame * 1000 / kFramesPerSecond);
-        platform::harness::AdvanceClock(frameMs - clockMs);
+        platform::StepClock(frameMs - clockMs);
         clockMs = frameMs;
         MusicFrame();
         const long long first = frame * rate / kFramesPerSecond;
