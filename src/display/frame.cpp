@@ -89,7 +89,7 @@ int FinishFrame(int showPointer) {
     HandleTab();
     if (frameToggle == 1) reclaimedBytes = platform::ReclaimMemory();
     const int pauseResult = HandlePresentedFrameKeys();
-    StepSettingsPanel();
+    SettingsPanelStep();
     ResetDrawState();
     SetScaleXY(1.5f, 1.5f);
     platform::SetFont(namedFonts[1]);
@@ -123,4 +123,5 @@ void ResetFrameState() {
     frameMs = 16;
     smoothedFps = 60;
     reclaimedBytes = 0;
+    ResetSettingsPanel();
 }
