@@ -151,8 +151,8 @@ bool InitPlatform() {
         return false;
     }
     if (ShowsNothingUnasked()) {
-        p.lastError = std::string("no X11 or Wayland session was found (only SDL's \"") + SDL_GetCurrentVideoDriver() +
-                      "\" driver started, which shows no window)";
+        p.lastError = std::string("SDL found no desktop and started only its \"") + SDL_GetCurrentVideoDriver() +
+                      "\" video driver, which shows no window";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return false;
     }
