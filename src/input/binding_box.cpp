@@ -6,6 +6,7 @@
 #include "display/draw_helpers.h"
 #include "input/control_names.h"
 #include "input/controls.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr int kBoxSize = 48;
 constexpr int kBoxCentre = kBoxSize / 2;
 constexpr int kBackspace = 8;  // clears the binding; codes below it change nothing
 constexpr float kIconScale = 3;  // the 16x16 icons fill the box
+constexpr int kNameRoom = kBoxSize - 2;
 
 // Icon frames of the crisp strip.
 constexpr int kNoIcon = -1, kKeyIcon = 3, kHatIcon = 8, kAxisIcon = 9, kButtonIcon = 10;
@@ -30,6 +32,17 @@ BoxLook LookOf(int code) {
     if (subCode >= 20 && subCode <= 29) return {kHatIcon, false};
     if (subCode >= 30) return {kButtonIcon, true};
     return {};
+}
+
+// Centred on (cx, cy). A name too long for the box (Page Down, Volume Down, or
+// any name in the larger text of a small window) is drawn smaller to fit, so
+// neighbouring boxes' names never run into each other.
+void DrawName(int cx, int cy, const std::string& name) {
+    const int width = platform::TextWidth(name), height = platform::TextHeight(name);
+    const float scale = width > kNameRoom ? float(kNameRoom) / float(width) : 1.0f;
+    SetScaleXY(scale);
+    platform::DrawText(float(cx - int(float(width) * scale) / 2), float(cy - int(float(height) * scale) / 2), name);
+    SetScaleXY(1);
 }
 
 }  // namespace
@@ -56,11 +69,10 @@ void DrawBindingBox(int slot, int x, int y, bool capturing) {
     if (look.icon == kNoIcon) return;
     SetScaleXY(kIconScale);
     DrawImageGlow(iconsCrisp, x, y, look.icon, iconsSmooth, 1.1f, lit ? 1.0f : 0.0f);
-    SetScaleXY(1);
     const std::string name = old == 0 ? "?!" : ControlName(code);
     if (look.nameCentred) {
-        DrawTextAligned(x + kBoxCentre, y + kBoxCentre, name, 1, 1);
+        DrawName(x + kBoxCentre, y + kBoxCentre, name);
     } else {
-        DrawTextAligned(x, y, name, 1, 1);
+        DrawName(x, y, name);
     }
 }

@@ -187,6 +187,18 @@ TEST_F(BindingBoxTest, EachKindOfBindingHasItsIconAndNamePlace) {
     }
 }
 
+TEST_F(BindingBoxTest, LongNamesAreDrawnSmallerToStayInsideTheBox) {
+    PointAway();
+    for (int code : {34, 174, 145}) {  // Page Down, Volume Down, ScrollLock
+        ControlTable[kSlot] = code;
+        const BoxDraws box = Draw();
+        ASSERT_NE(box.name, nullptr) << code;
+        const float width = float(platform::TextWidth(box.name->text)) * box.name->scaleX;
+        EXPECT_LE(width, 48) << code;
+        EXPECT_NEAR(box.name->x + width / 2, kX + 24, 1) << code;  // still centred
+    }
+}
+
 TEST_F(BindingBoxTest, BoxLightsWhileHoveredOrWhileItsControlIsDown) {
     const struct {
         bool inside, capturing, held;
