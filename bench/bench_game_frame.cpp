@@ -2,7 +2,9 @@
 // the frame routine's pacing: the world at several depths, all 251 particles
 // alive and the bird among all 65 notes and bouncers, so every one of them
 // gets its pixel test. The counters give the median frame time and its share
-// of the 16.7 ms a frame may take at 60 frames per second.
+// of the 16.7 ms a frame may take at 60 frames per second. GameFrameWithPanel
+// draws the settings panel, fully in, over the same frame: the difference is
+// what the panel costs a frame.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_game_frame
 #include <benchmark/benchmark.h>
@@ -13,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "display/assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "display/settings_panel.h"
 #include "game/game_frame.h"
 #include "game/game_images.h"
 #include "game/game_state.h"
@@ -41,9 +46,13 @@ bool OpenScreen() {
     InitPalette();
     FadePalette(1024);
     FillPhraseTable();
-    gameSprites = platform::LoadImageStrip(platform::ExecutableDir() + "/../Files/290/gfx.png", 64, 64, 0, 64,
-                                           platform::kImageMasked);
-    return gameSprites != 0;
+    const std::string files = platform::ExecutableDir() + "/../Files/";
+    gameSprites = platform::LoadImageStrip(files + "290/gfx.png", 64, 64, 0, 64, platform::kImageMasked);
+    iconsCrisp = platform::LoadImageStrip(files + "Common/icons.png", 16, 16, 0, 64, platform::kImageMasked);
+    iconsSmooth = platform::LoadImageStrip(files + "Common/icons.png", 16, 16, 0, 64,
+                                           platform::kImageMasked | platform::kImageFiltered);
+    namedFonts[2] = platform::LoadFont(files + "Common/SVBasicManual.ttf", 22, 4);
+    return gameSprites != 0 && iconsCrisp != 0 && namedFonts[2] != 0;
 }
 
 // Path 0's world seen from depth; the notes and bouncers ring the bird and particles fill every slot.
@@ -70,15 +79,18 @@ GameState BusyFrame(float depth) {
     return state;
 }
 
-void GameFrame(benchmark::State& bench) {
-    if (!OpenScreen()) return bench.SkipWithError("no software display or no gfx.png");
+void MeasureFrames(benchmark::State& bench, bool withPanel) {
+    if (!OpenScreen()) return bench.SkipWithError("no software display or no gfx.png, icons.png or font");
     const GameState start = BusyFrame(float(bench.range(0)));
     GameState state;
     std::vector<double> frameMs;
+    settingsOpen = withPanel ? 1 : 0;
+    panelSlide = withPanel ? 20 : -300;
     for (auto _ : bench) {
         state = start;  // the same busy frame every time
         const auto begin = std::chrono::steady_clock::now();
         RunGameFrame(state, GameInput{});
+        if (withPanel) SettingsPanelStep();
         platform::Present(false);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
@@ -90,7 +102,11 @@ void GameFrame(benchmark::State& bench) {
     bench.SetLabel(platform::ActiveRendererName());
 }
 
+void GameFrame(benchmark::State& bench) { MeasureFrames(bench, false); }
+void GameFrameWithPanel(benchmark::State& bench) { MeasureFrames(bench, true); }
+
 BENCHMARK(GameFrame)->Arg(0)->Arg(4000)->Arg(8000)->Arg(15000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GameFrameWithPanel)->Arg(0)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -25,11 +25,17 @@ Canvas SolidDiamond() {  // 0: the engine test's invisible sprite; any solid sha
     return c;
 }
 
-Canvas KeyBox() {  // 3: a key cap, the text goes on its face
+// The control boxes tint their icons and write the binding's name over them
+// in the same colour, so the faces that carry a name are dark and only the
+// rims take the tint.
+const Colour kDarkFace = Rgb(28, 32, 46);
+
+Canvas KeyBox() {  // 3: a key cap, the name goes on its dark face
     Canvas c = Blank();
-    c.FillRect(1, 1, 14, 14, ink::kOutline);
-    c.FillRect(2, 2, 12, 12, kShade);
-    c.FillRect(3, 2, 10, 9, kLight);
+    c.FillRect(0, 0, 16, 16, ink::kOutline);
+    c.FillRect(1, 1, 14, 14, kLight);
+    c.FillRect(1, 13, 14, 2, kShade);
+    c.FillRect(2, 2, 12, 10, kDarkFace);
     return c;
 }
 
@@ -62,12 +68,12 @@ Canvas Axis() {  // 9: a stick on its base
     return c;
 }
 
-Canvas Button() {  // 10: a round push button
+Canvas Button() {  // 10: a round push button, its number on the dark top
     Canvas c = Blank();
     c.SetSamples(4);
     c.FillCircle(8, 8, 7.5f, ink::kOutline);
-    c.FillCircle(8, 8, 6.2f, kShade);
-    c.FillCircle(8, 7, 5.2f, kLight);
+    c.FillCircle(8, 8, 6.6f, kLight);
+    c.FillCircle(8, 7.5f, 5.0f, kDarkFace);
     return c;
 }
 

@@ -17,6 +17,11 @@ namespace {
 constexpr int kEffectCount = 200;
 constexpr int kFirstEffectSlot = 20;
 constexpr int kEndEffectSlots = 256;
+constexpr int kStartupSoundSlot = 256;
+
+// Each effect channel's own volume as it was played, so a change of the
+// settings can set the channel again without changing the effect's balance.
+std::array<float, 260> effectVolume{};
 
 std::string EffectFileName(int number) {
     const std::string padded = "00" + std::to_string(number);
@@ -76,6 +81,7 @@ void PlayEffect(int number, float rate, float volume, float pan) {
     if (channel == 0) channel = platform::AudioNewChannel();
     if (channel == 0) return;  // no channel to be had: the effect is not heard
     platform::AudioCue(sound, channel);
+    effectVolume[effectCursor] = volume;
     platform::AudioSetVolume(channel, SettingsVolume(setting::Sound, setting::Master) * volume);
     platform::AudioSetPan(channel, pan);
     platform::AudioSetRate(channel, rate);
@@ -92,6 +98,21 @@ void PlayJingle(platform::Handle sound) {
     platform::AudioResume(jingleChannel);
 }
 
+void ApplyVolumeSettings() {
+    const float effects = SettingsVolume(setting::Sound, setting::Master);
+    for (int slot = kFirstEffectSlot; slot < kEndEffectSlots; ++slot) {
+        const platform::Handle channel = ChannelTable[slot];
+        if (channel != 0 && platform::AudioIsPlaying(channel)) {
+            platform::AudioSetVolume(channel, effects * effectVolume[slot]);
+        }
+    }
+    const platform::Handle chime = ChannelTable[kStartupSoundSlot];
+    if (chime != 0 && platform::AudioIsPlaying(chime)) platform::AudioSetVolume(chime, effects);
+    if (jingleChannel != 0 && platform::AudioIsPlaying(jingleChannel)) {
+        platform::AudioSetVolume(jingleChannel, SettingsVolume(setting::Music, setting::Master));
+    }
+}
+
 void ResetEffects() {
     for (platform::Handle& channel : ChannelTable) StopAndFree(channel);
     StopAndFree(jingleChannel);
@@ -99,5 +120,6 @@ void ResetEffects() {
         platform::AudioFreeSound(sound);
         sound = 0;
     }
+    effectVolume.fill(1);
     effectCursor = kFirstEffectSlot;
 }

@@ -13,6 +13,10 @@ extern platform::Handle jingleChannel;
 void LoadEffects();  // 001.wav to 200.wav from the current folder
 void PlayEffect(int number, float rate, float volume, float pan);
 void PlayJingle(platform::Handle sound);
-void ResetEffects();
+// Sets every effect, the start-up chime and the jingle that are still playing
+// to the current volume settings, so a slider in the settings panel is heard
+// at once. Music tracks follow the settings at their next note.
+void ApplyVolumeSettings();
+void ResetEffects();  // empty tables, cursor at 20
 // Loudness from two volume settings (0-100 each): their product / 100 / 100.
-float SettingsVolume(int first, int second);  // empty tables, cursor at 20
+float SettingsVolume(int first, int second);

@@ -90,7 +90,7 @@ int FinishFrame(int showPointer) {
     HandleTab();
     if (frameToggle == 1) reclaimedBytes = platform::ReclaimMemory();
     const int pauseResult = HandlePresentedFrameKeys();
-    StepSettingsPanel();
+    SettingsPanelStep();
     ResetDrawState();
     SetScaleXY(1.5f, 1.5f);
     platform::SetFont(namedFonts[1]);
@@ -124,4 +124,5 @@ void ResetFrameState() {
     frameMs = 16;
     smoothedFps = 60;
     reclaimedBytes = 0;
+    ResetSettingsPanel();
 }

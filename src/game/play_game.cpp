@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "scores/name_entry.h"
 #include "scores/scores.h"
+#include "shell/identity.h"
 #include "shell/startup.h"
 
 namespace {

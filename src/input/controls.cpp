@@ -21,6 +21,11 @@ constexpr int kHatUp = 20, kHatLeft = 23, kHatRight = 25, kHatDown = 28;
 constexpr int kFirstButton = 30;
 constexpr int kScannedButtons = 19;  // the scan captures buttons 0 to 18 only
 
+// The input layer answers for the combined Shift, Ctrl and Alt codes 16 to 18
+// while either side is down. A binding names the key the player pressed, so
+// the scan passes over the combined codes and finds LShift ... RAlt instead.
+bool CombinedModifier(int key) { return key >= 16 && key <= 18; }
+
 // Axis sub-codes come in minus/plus pairs: pair p is sub-codes 2p and 2p + 1.
 struct AxisPair {
     platform::JoyAxis axis;
@@ -147,7 +152,7 @@ bool ControlCodeDown(int code) {
 int ScanControls() {
     if (platform::KeyDown(kKeyF11) || platform::KeyDown(kKeyF12)) return 0;
     for (int key = 1; key <= 255; ++key) {
-        if (platform::KeyDown(key)) return key;
+        if (!CombinedModifier(key) && platform::KeyDown(key)) return key;
     }
     for (int j = 1; j <= joystickCount; ++j) {
         if (joystickInfo[j].enabled != 1) continue;

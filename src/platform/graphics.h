@@ -16,7 +16,9 @@ namespace platform {
 
 // ---- Start and stop ------------------------------------------------------
 // Initialises SDL video, audio, joysticks and fonts. Honours SDL_VIDEODRIVER
-// and SDL_AUDIODRIVER. Returns false when no video driver can start.
+// and SDL_AUDIODRIVER. Returns false when no video driver can start, and when
+// the only one that started shows nothing (offscreen, dummy) and was not
+// named in SDL_VIDEODRIVER: that is a machine without a desktop session.
 bool InitPlatform();
 void ShutdownPlatform();
 // The last error from the video system, for the player-facing message.

@@ -87,6 +87,18 @@ int RenderDriverIndex(const char* name) {
     return -1;
 }
 
+// With no desktop session (a terminal over SSH, say) SDL quietly falls back to
+// a driver that draws into memory, and the game would run unseen until
+// killed. Such a driver is only taken when the user named it in
+// SDL_VIDEODRIVER, as headless test runs do.
+bool ShowsNothingUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const bool showsNothing = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return showsNothing && (asked == nullptr || *asked == '\0');
+}
+
 void UpdateScale() {
     gfx::Display& s = gfx::Screen();
     if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.pixelWidth, &s.pixelHeight);
@@ -136,6 +148,12 @@ bool InitPlatform() {
     if (p.videoUp) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         KeepError("Video could not start");
+        return false;
+    }
+    if (ShowsNothingUnasked()) {
+        p.lastError = std::string("SDL found no desktop and started only its \"") + SDL_GetCurrentVideoDriver() +
+                      "\" video driver, which shows no window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return false;
     }
     p.videoUp = true;

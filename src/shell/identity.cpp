@@ -1,6 +1,9 @@
 #include "shell/identity.h"
 
 int onlineEnabled = 0;
+int mouseGame = 0;
+int redefinablePlayers = 4;
+int badgeSlots = 16;
 
 std::string WindowTitle() {
     // Appended piece by piece: GCC 12 misreads a chain of + on a temporary as

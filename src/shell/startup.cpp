@@ -21,9 +21,6 @@
 #include "shell/setup_file.h"
 #include "shell/title_screen.h"
 
-int mouseGame = 0;
-int redefinablePlayers = 4;
-int badgeSlots = 16;
 
 namespace {
 

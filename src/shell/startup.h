@@ -16,8 +16,3 @@ void WaitForMinimumLoadingTime(int32_t t0);
 // closing screen. Returns 2 for an option not understood and 1 when start-up
 // fails; otherwise the closing screen ends the process.
 int Main(int argc = 0, const char* const* argv = nullptr);
-
-// Run-wide values set after the display is set up.
-extern int mouseGame;
-extern int redefinablePlayers;
-extern int badgeSlots;

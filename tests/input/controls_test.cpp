@@ -220,6 +220,22 @@ TEST_F(ControlsTest, F11OrF12HeldScansNothing) {
     EXPECT_EQ(ScanControls(), 65);
 }
 
+// The input layer also reports the combined Shift, Ctrl and Alt codes while a
+// side is down; a binding must still name the side the player pressed.
+TEST_F(ControlsTest, ScanGivesTheSidedModifierNeverTheCombinedCode) {
+    for (int sided = 160; sided <= 165; ++sided) {
+        harness::SetKey(sided, true);
+        EXPECT_EQ(ScanControls(), sided);
+        harness::SetKey(sided, false);
+    }
+    harness::SetKey(163, true);  // right Ctrl with a letter: the letter is lower
+    harness::SetKey(65, true);
+    EXPECT_EQ(ScanControls(), 65);
+    harness::SetKey(65, false);
+    EXPECT_EQ(ScanControls(), 163);
+    EXPECT_TRUE(ControlCodeDown(17));  // a hand-written binding to the combined code still reads
+}
+
 TEST_F(ControlsTest, ClockFollowsThePlatformCounterAndWraps) {
     harness::UseManualClock(0xFFFFFFF0u);
     EXPECT_EQ(ClockMs(), -16);

@@ -119,29 +119,74 @@ TEST_F(StartUpTest, MissingDataFolderIsNamedAndTheProgramWorksWhereItIs) {
     EXPECT_FALSE(fs::exists(folder.path().parent_path() / "Setup.ini"));
 }
 
+// Sets environment variables for its lifetime (nullptr unsets one), then
+// puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            saved_.push_back({name, before != nullptr, before ? before : ""});
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const Saved& s : saved_) {
+            if (s.present)
+                setenv(s.name, s.value.c_str(), 1);
+            else
+                unsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool present;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// No display: a video driver that cannot start, or no desktop session at all,
+// where SDL would quietly draw into memory and the game would run unseen.
 TEST_F(StartUpTest, NoDisplayIsReportedOnStandardErrorAndInTheLog) {
-    fs::create_directories("Files/290");
-    platform::ShutdownPlatform();
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    const std::string restore = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
-
-    ::testing::internal::CaptureStderr();
-    const bool started = StartUp(folder.path().string());
-    const std::string error = ::testing::internal::GetCapturedStderr();
-
-    if (restore.empty())
-        unsetenv("SDL_VIDEODRIVER");
-    else
-        setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
-    platform::ShutdownPlatform();
-
-    EXPECT_FALSE(started);
-    EXPECT_NE(error.find("could not open a display"), std::string::npos) << error;
-    CloseLog();
-    const std::vector<std::string> lines = ReadLines(folder.path() / "Files" / "Debug.txt");
-    ASSERT_EQ(lines.size(), kBanner.size() + 1);
-    EXPECT_EQ(lines.back() + "\n", error);
+    const fs::path runtime = folder.path() / "runtime";  // no Wayland socket in it
+    fs::create_directories(runtime);
+    const struct {
+        const char* what;
+        const char* videoDriver;
+    } cases[] = {{"a driver that cannot start", "no-such-video-driver"}, {"no desktop session", nullptr}};
+    for (const auto& c : cases) {
+        fs::create_directories(folder.path() / "Files/290");
+        fs::remove(folder.path() / "Files/Debug.txt");
+        platform::ShutdownPlatform();
+        std::string error;
+        bool started = false;
+        {
+            const ScopedEnvironment environment{{"SDL_VIDEODRIVER", c.videoDriver},
+                                                {"DISPLAY", nullptr},
+                                                {"WAYLAND_DISPLAY", nullptr},
+                                                {"XDG_RUNTIME_DIR", runtime.c_str()}};
+            ::testing::internal::CaptureStderr();
+            started = StartUp(folder.path().string());
+            error = ::testing::internal::GetCapturedStderr();
+            platform::CloseDisplay();
+            platform::ShutdownPlatform();
+        }
+        CloseLog();
+        EXPECT_FALSE(started) << c.what;
+        const std::string line = "One Heron Wren could not open a display: ";
+        EXPECT_EQ(error.find(line), 0u) << c.what << ": " << error;
+        const std::vector<std::string> lines = ReadLines(folder.path() / "Files" / "Debug.txt");
+        ASSERT_EQ(lines.size(), kBanner.size() + 1) << c.what;
+        EXPECT_EQ(lines.back() + "\n", error) << c.what;
+        ResetSettings();
+        ResetControls();
+    }
 }
 
 }  // namespace

@@ -145,10 +145,12 @@ TEST_F(TitleScreenTest, ZHeldIntoTheGameMustBeReleasedBeforeTheNextStart) {
 }
 
 TEST_F(TitleScreenTest, NoStartWhileSettingsPanelIsOpen) {
+    settingsOpen = 1;  // the panel slides in and stays
     panelSlide = kPanelOpen;
     SetKey(kEnter, true);
     Frames(10);
     EXPECT_EQ(games, 0);
+    settingsOpen = 0;  // sliding out: -251 is closed enough
     panelSlide = -251;
     Frames(1);
     EXPECT_EQ(games, 1);
