@@ -102,7 +102,13 @@ void DrawImage(Handle image, float x, float y, int frame) {
                                   o.top,
                                   o.right - o.left,
                                   o.bottom - o.top};
-        if (gfx::FillTurnedImage(*img, frame, span)) return;
+        if (gfx::CanFillTurnedImage(*img)) {
+            const gfx::DrawState& st = gfx::State();
+            const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
+                                         st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
+            gfx::QueueFill(*img, frame, span, colour);
+            return;
+        }
     }
     const float du = 1.0f / float(img->textureWidth), dv = 1.0f / float(img->textureHeight);
     const float ua = u0 + o.left * du, ub = u0 + o.right * du, va = v0 + o.top * dv, vb = v0 + o.bottom * dv;

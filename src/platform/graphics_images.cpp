@@ -146,6 +146,7 @@ SDL_Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filte
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     if (argb) SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+    TextureChanged(texture);
     SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
@@ -201,6 +202,7 @@ void GrabBackBuffer(Handle image) {
     gfx::ForgetTexture(img->texture);
     SDL_Rect frame0{1, 1, w, h};
     SDL_UpdateTexture(img->texture, &frame0, pixels.data(), w * 4);
+    gfx::TextureChanged(img->texture);
     std::vector<uint8_t>& mask = img->masks[0];
     for (int y = 0; y < h; ++y) std::fill_n(mask.begin() + ptrdiff_t(y) * img->width, w, uint8_t(1));
 }

@@ -85,15 +85,18 @@ SDL_Surface* TargetSurface() {
 
 }  // namespace
 
-bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span) {
-    if (!Screen().fillsTurnedImages || image.pixels.empty()) return false;
+bool CanFillTurnedImage(const Image& image) {
+    return Screen().fillsTurnedImages && !image.pixels.empty() && TargetSurface() != nullptr;
+}
+
+void FillTurnedImageNow(const Image& image, int frame, const ImageSpan& span, const FillColour& colour) {
     SDL_Surface* surface = TargetSurface();
-    if (!surface) return false;
+    if (!surface || image.pixels.empty()) return;
 
     // From a pixel centre back to the frame: solve corner + u * across + v * down.
     const float ax = span.across.x, ay = span.across.y, dx = span.down.x, dy = span.down.y;
     const float determinant = ax * dy - ay * dx;
-    if (!(std::fabs(determinant) > 1e-12f)) return true;  // no area: nothing shows
+    if (!(std::fabs(determinant) > 1e-12f)) return;  // no area: nothing shows
     const float iux = dy / determinant, iuy = -dx / determinant;
     const float ivx = -ay / determinant, ivy = ax / determinant;
 
@@ -110,15 +113,10 @@ bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span) {
     const int y1 = std::min(clip.y + clip.h - 1, int(std::ceil(maxY)));
     const int x0 = std::max(clip.x, int(std::floor(minX)));
     const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(maxX)));
-    if (y0 > y1 || x0 > x1) return true;
+    if (y0 > y1 || x0 > x1) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
 
-    FlushBatch();  // what was queued before this image lies under it
-    SDL_RenderFlush(Screen().renderer);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-
-    const DrawState& st = State();
-    const Blender blender{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
-                          st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
+    const Blender blender{colour.red, colour.green, colour.blue, colour.alpha, colour.blend};
     const int frameX = frame % image.columns * (image.width + 1) + 1;
     const int frameY = frame / image.columns * (image.height + 1) + 1;
     const uint32_t* texels = image.pixels.data();
@@ -143,7 +141,6 @@ bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span) {
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return true;
 }
 
 }  // namespace platform::gfx
