@@ -38,6 +38,7 @@ double ProcessCpuSeconds() {
 std::string PrepareBaseFolder() {
     const std::filesystem::path base = std::filesystem::temp_directory_path() / "heron_bench_idle_title";
     std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
     std::filesystem::copy(HERON_DATA_DIR, base / "Files", std::filesystem::copy_options::recursive);
     for (const char* played : {"Setup.ini", "Debug.txt", "290/nuscores.dat", "290/crash.dat"}) {
         std::filesystem::remove(base / "Files" / played);

@@ -166,6 +166,11 @@ bool InitPlatform() {
     // Let SDL queue our geometry calls instead of flushing each one.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_AddEventWatch(WatchWindowEvents, nullptr);
+    // The software back-end's window picture goes to the screen as it is (on
+    // X11 through shared memory), not as a texture of an OpenGL renderer made
+    // for the purpose: without a graphics card that OpenGL draws on the
+    // processor too, and every present cost a third of a game frame more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return true;
 }
 
