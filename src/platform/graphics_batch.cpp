@@ -32,10 +32,7 @@ struct Command {
     uint64_t version = 0;            // of the texture's pixels when queued
     int blend = kBlendAlpha;         // the blend group (solid and alpha share one)
     int firstVertex = 0, quads = 0;  // geometry
-    const Image* image = nullptr;    // fill
-    int frame = 0;
-    ImageSpan span{};
-    FillColour colour{};
+    FillWork fill{};                 // fill
 };
 
 bool SameCommand(const Command& a, const Command& b) {
@@ -45,9 +42,9 @@ bool SameCommand(const Command& a, const Command& b) {
         case CommandKind::Geometry:
             return a.texture == b.texture && a.version == b.version && a.blend == b.blend && a.quads == b.quads;
         case CommandKind::Fill:
-            return a.image == b.image && a.version == b.version && a.frame == b.frame &&
-                   std::memcmp(&a.span, &b.span, sizeof a.span) == 0 &&
-                   std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0;
+            return a.fill.image == b.fill.image && a.version == b.version && a.fill.frame == b.fill.frame &&
+                   std::memcmp(&a.fill.span, &b.fill.span, sizeof a.fill.span) == 0 &&
+                   std::memcmp(&a.fill.colour, &b.fill.colour, sizeof a.fill.colour) == 0;
     }
     return false;
 }
@@ -70,6 +67,7 @@ struct Frames {
     bool mustShow = true;  // the window needs its picture again
     std::vector<int> quadIndices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
     std::unordered_map<SDL_Texture*, uint64_t> versions;
+    std::vector<FillWork> fillRun;
     uint64_t nextVersion = 1;
 };
 
@@ -125,19 +123,28 @@ void Execute(const Command& c, const SDL_Vertex* vertices) {
                                c.quads * 6);
             break;
         }
-        case CommandKind::Fill:
-            SDL_RenderFlush(renderer);  // what SDL still holds lies under this image
-            FillTurnedImageNow(*c.image, c.frame, c.span, c.colour);
-            break;
+        case CommandKind::Fill: break;  // in runs, by ExecuteHeld
     }
 }
 
-// Hands every command not yet handed over to SDL.
+// Hands every command not yet handed over to SDL. Turned images next to each
+// other in the list are filled as one run.
 void ExecuteHeld() {
     Frames& f = F();
-    if (f.executed == f.current.commands.size()) return;
-    for (size_t i = f.executed; i < f.current.commands.size(); ++i) Execute(f.current.commands[i], f.current.vertices.data());
-    f.executed = f.current.commands.size();
+    const std::vector<Command>& commands = f.current.commands;
+    if (f.executed == commands.size()) return;
+    for (size_t i = f.executed; i < commands.size();) {
+        if (commands[i].kind != CommandKind::Fill) {
+            Execute(commands[i], f.current.vertices.data());
+            ++i;
+            continue;
+        }
+        f.fillRun.clear();
+        for (; i < commands.size() && commands[i].kind == CommandKind::Fill; ++i) f.fillRun.push_back(commands[i].fill);
+        if (Screen().renderer) SDL_RenderFlush(Screen().renderer);  // what SDL still holds lies under them
+        FillTurnedImagesNow(f.fillRun.data(), f.fillRun.size());
+    }
+    f.executed = commands.size();
     f.touchedSinceShown = true;
 }
 
@@ -239,14 +246,11 @@ void QueueClear() {
     Append(CommandKind::Clear);
 }
 
-void QueueFill(const Image& image, int frame, const ImageSpan& span, const FillColour& colour) {
+void QueueFill(const FillWork& work) {
     Command& c = Append(CommandKind::Fill);
-    c.texture = image.texture;
-    c.version = VersionOf(image.texture);
-    c.image = &image;
-    c.frame = frame;
-    c.span = span;
-    c.colour = colour;
+    c.texture = work.image->texture;
+    c.version = VersionOf(c.texture);
+    c.fill = work;
 }
 
 void SubmitFrameSoFar() {

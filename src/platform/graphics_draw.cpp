@@ -106,7 +106,7 @@ void DrawImage(Handle image, float x, float y, int frame) {
             const gfx::DrawState& st = gfx::State();
             const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
                                          st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
-            gfx::QueueFill(*img, frame, span, colour);
+            gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
             return;
         }
     }

@@ -165,9 +165,16 @@ struct FillColour {
 // True when the renderer is SDL's software one, its surface can be written
 // and the image keeps its pixels: the image is then filled by our own code.
 bool CanFillTurnedImage(const Image& image);
-void QueueFill(const Image& image, int frame, const ImageSpan& span, const FillColour& colour);
-// Fills it now, straight into the window's surface.
-void FillTurnedImageNow(const Image& image, int frame, const ImageSpan& span, const FillColour& colour);
+// One turned image to fill.
+struct FillWork {
+    const Image* image = nullptr;
+    int frame = 0;
+    ImageSpan span{};
+    FillColour colour{};
+};
+void QueueFill(const FillWork& work);
+// Fills a run of them now, in order, straight into the window's surface.
+void FillTurnedImagesNow(const FillWork* works, size_t count);
 
 // ---- Recorder ------------------------------------------------------------
 bool Recording();
