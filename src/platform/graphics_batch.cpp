@@ -85,6 +85,7 @@ Frames& F() {
 
 SDL_BlendMode SdlBlend(int blend) {
     switch (blend) {
+        case kBlendCopy: return SDL_BLENDMODE_NONE;
         case kBlendLight: return SDL_BLENDMODE_ADD;
         // Multiply where the source is opaque, untouched where it is
         // transparent, so a masked shade sprite darkens only its shape.
@@ -232,7 +233,7 @@ void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
     }
     const DrawState& st = State();
     const SDL_Color colour{Uint8(st.red), Uint8(st.green), Uint8(st.blue),
-                           Uint8(blend == kBlendSolid ? 255 : int(st.alpha * 255.0f + 0.5f))};
+                           Uint8(blend == kBlendSolid || blend == kBlendCopy ? 255 : int(st.alpha * 255.0f + 0.5f))};
     for (int k = 0; k < 4; ++k) f.current.vertices.push_back(SDL_Vertex{quad.corner[k], colour, quad.uv[k]});
     ++last->quads;
 }

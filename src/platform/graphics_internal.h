@@ -43,6 +43,9 @@ struct Image {
     std::vector<std::vector<uint8_t>> masks;
     // Per frame; empty for dynamic images, whose pictures change after loading.
     std::vector<Outline> outlines;
+    // Per frame: every pixel of the frame is fully opaque, so drawing it in
+    // white at full alpha over anything gives its own pixels (a plain copy).
+    std::vector<bool> opaque;
     // The texture's pixels as ARGB, for drawing without SDL; empty for dynamic images.
     std::vector<uint32_t> pixels;
 };
@@ -114,7 +117,10 @@ struct Quad {
     SDL_FPoint uv[4];
 };
 // Queues one quad; consecutive quads with the same texture and blend are
-// submitted with one SDL_RenderGeometry call.
+// submitted with one SDL_RenderGeometry call. Besides the BlendCode values
+// the blend may be kBlendCopy: an opaque picture drawn as it is, which gives
+// the pixels an alpha blend would, without reading the back buffer.
+constexpr int kBlendCopy = 0;
 void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad);
 void QueueClear();  // the whole back buffer to black
 // The outline of one frame of a mask w x h; grow widens it by that many
