@@ -1,4 +1,5 @@
-// One game frame with everything on screen, on the software back-end, without
+// One game frame with everything on screen, on the software and the OpenGL
+// back-ends (OpenGL without a graphics card draws on the processor too), without
 // the frame routine's pacing: the world at several depths, all 251 particles
 // alive and the bird among all 65 notes and bouncers, so every one of them
 // gets its pixel test. The counters give the median frame time and its share
@@ -6,7 +7,8 @@
 // draws the settings panel, fully in, over the same frame: the difference is
 // what the panel costs a frame.
 //
-//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_game_frame
+//   software only: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_game_frame
+//   both:          xvfb-run -a -s "-screen 0 1024x768x24" ./bench_game_frame
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,12 +33,14 @@
 namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-constexpr int kSoftwareBackend = 2;
+// The back-end the display was last opened with (the program's numbers).
+int openBackend = -1;
 
-bool OpenScreen() {
+bool OpenScreen(int backend) {
     if (!platform::InitPlatform()) return false;
-    if (platform::DisplayIsOpen()) return true;
-    platform::SelectBackend(kSoftwareBackend);
+    if (platform::DisplayIsOpen() && openBackend == backend) return true;
+    platform::SelectBackend(backend);
+    openBackend = backend;
     if (!platform::OpenDisplay(800, 600, 0, 60)) return false;
     platform::SetVirtualResolution(1280, 960);
     platform::SetAutoMidHandle(true);
@@ -79,15 +83,24 @@ GameState BusyFrame(float depth) {
     return state;
 }
 
+// Arguments: the program's back-end number (0 OpenGL, 2 software), the depth.
 void MeasureFrames(benchmark::State& bench, bool withPanel) {
-    if (!OpenScreen()) return bench.SkipWithError("no software display or no gfx.png, icons.png or font");
-    const GameState start = BusyFrame(float(bench.range(0)));
+    if (!OpenScreen(int(bench.range(0)))) return bench.SkipWithError("no display or no gfx.png");
+    if (platform::ActiveRendererName() != (bench.range(0) == 2 ? "software" : "opengl")) {
+        return bench.SkipWithError("that back-end is not available here");
+    }
+    // Two busy frames a pixel apart, taken in turn: a frame the same as the one
+    // before it would not need drawing at all.
+    GameState starts[2] = {BusyFrame(float(bench.range(1))), BusyFrame(float(bench.range(1)))};
+    starts[1].bird.x += 1;
     GameState state;
     std::vector<double> frameMs;
+    int turn = 0;
     settingsOpen = withPanel ? 1 : 0;
     panelSlide = withPanel ? 20 : -300;
     for (auto _ : bench) {
-        state = start;  // the same busy frame every time
+        state = starts[turn];
+        turn = 1 - turn;
         const auto begin = std::chrono::steady_clock::now();
         RunGameFrame(state, GameInput{});
         if (withPanel) SettingsPanelStep();
@@ -105,8 +118,11 @@ void MeasureFrames(benchmark::State& bench, bool withPanel) {
 void GameFrame(benchmark::State& bench) { MeasureFrames(bench, false); }
 void GameFrameWithPanel(benchmark::State& bench) { MeasureFrames(bench, true); }
 
-BENCHMARK(GameFrame)->Arg(0)->Arg(4000)->Arg(8000)->Arg(15000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(GameFrameWithPanel)->Arg(0)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GameFrame)
+    ->ArgsProduct({{2, 0}, {0, 4000, 8000, 15000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(GameFrameWithPanel)->ArgsProduct({{2, 0}, {0, 8000}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

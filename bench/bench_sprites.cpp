@@ -75,8 +75,10 @@ void OurLayer(benchmark::State& state) {
         SetScale(2, 2);
         SetColour(0, 0, 0);
         SetAlpha(0);
+        // Every frame turns the sprites one degree further, so no frame is
+        // the same as the one before it (that one need not be drawn at all).
         for (const Sprite& s : sprites) {
-            SetRotation(s.angle);
+            SetRotation(s.angle + float(frames));
             DrawImage(sprite, s.x, s.y, 0);
         }
         Present(false);
@@ -121,7 +123,7 @@ void PlainSdl(benchmark::State& state) {
         SDL_RenderClear(renderer);
         for (const Sprite& s : sprites) {
             SDL_FRect dst{s.x - 32, s.y - 32, 64, 64};
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.angle + double(frames), nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
         SDL_PumpEvents();

@@ -102,7 +102,9 @@ int FinishFrame(int showPointer) {
     DrawPointer(showPointer);
     pointerX = int(platform::PointerX());
     pointerY = int(platform::PointerY());
-    platform::SubmitDraws();  // the renderer draws while we sleep, not after
+    // The renderer draws while we sleep, not after; a frame that will not be
+    // shown is not handed over at all (the next clear drops it).
+    if (!SlowSystemSkipsThisFrame()) platform::SubmitDraws();
     PaceFrame();
     MusicFrame();
     DrawNotifications();

@@ -1,5 +1,15 @@
-// The batcher: every draw is a transformed quad, and runs of quads that share
-// a texture and a blend go to SDL in one SDL_RenderGeometry call.
+// The frame's draw list. Every draw is a transformed quad; runs of quads that
+// share a texture and a blend become one command, handed to SDL as one
+// SDL_RenderGeometry call. Turned images on the software renderer and clears
+// are commands too, so the list holds the whole frame in order.
+//
+// The list is kept, not only sent: a frame whose commands are exactly those
+// of the frame shown last (the title screen left alone, say) need not be
+// drawn or shown again, since the window already shows it. On a renderer that
+// draws on the processor that is nearly all of the frame's cost.
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/graphics_internal.h"
@@ -8,29 +18,74 @@ namespace platform::gfx {
 
 namespace {
 
-// Past this many quads a batch is sent anyway, to bound its memory.
+// Past this many quads a command is closed anyway, to bound one SDL call.
 constexpr int kMaxQuads = 16384;
+// A frame that stays the same is shown again after this many frames anyway,
+// in case a window system lost the picture without telling us.
+constexpr int kMostUnshownFrames = 60;
 
-struct Batch {
-    SDL_Texture* texture = nullptr;
-    int blend = kBlendAlpha;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;  // two triangles per quad
-    int quads = 0;
+enum class CommandKind { Geometry, Clear, Fill };
+
+struct Command {
+    CommandKind kind = CommandKind::Geometry;
+    SDL_Texture* texture = nullptr;  // geometry: null draws untextured
+    uint64_t version = 0;            // of the texture's pixels when queued
+    int blend = kBlendAlpha;         // the blend group (solid and alpha share one)
+    int firstVertex = 0, quads = 0;  // geometry
+    FillWork fill{};                 // fill
 };
 
-Batch& B() {
-    static Batch batch = [] {
-        Batch b;
-        b.vertices.reserve(size_t(kMaxQuads) * 4);
-        b.indices.reserve(size_t(kMaxQuads) * 6);
-        return b;
+bool SameCommand(const Command& a, const Command& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case CommandKind::Clear: return true;
+        case CommandKind::Geometry:
+            return a.texture == b.texture && a.version == b.version && a.blend == b.blend && a.quads == b.quads;
+        case CommandKind::Fill:
+            return a.fill.image == b.fill.image && a.version == b.version && a.fill.frame == b.fill.frame &&
+                   std::memcmp(&a.fill.span, &b.fill.span, sizeof a.fill.span) == 0 &&
+                   std::memcmp(&a.fill.colour, &b.fill.colour, sizeof a.fill.colour) == 0;
+    }
+    return false;
+}
+
+struct DrawList {
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+};
+
+struct Frames {
+    DrawList current;      // since the last clear, or since the last present
+    DrawList shown;        // the commands of the frame the window shows
+    bool shownValid = false;
+    size_t executed = 0;   // commands of current already handed to SDL
+    bool open = false;     // the last command of current still takes quads
+    // Anything handed to SDL since the last present: the back buffer then
+    // no longer holds just the frame that is shown.
+    bool touchedSinceShown = false;
+    int unshownFrames = 0;
+    bool mustShow = true;  // the window needs its picture again
+    std::vector<int> quadIndices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+    std::unordered_map<SDL_Texture*, uint64_t> versions;
+    std::vector<FillWork> fillRun;
+    uint64_t nextVersion = 1;
+};
+
+Frames& F() {
+    static Frames frames = [] {
+        Frames f;
+        f.quadIndices.reserve(size_t(kMaxQuads) * 6);
+        for (int q = 0; q < kMaxQuads; ++q) {
+            for (int k : {0, 1, 2, 0, 2, 3}) f.quadIndices.push_back(4 * q + k);
+        }
+        return f;
     }();
-    return batch;
+    return frames;
 }
 
 SDL_BlendMode SdlBlend(int blend) {
     switch (blend) {
+        case kBlendCopy: return SDL_BLENDMODE_NONE;
         case kBlendLight: return SDL_BLENDMODE_ADD;
         // Multiply where the source is opaque, untouched where it is
         // transparent, so a masked shade sprite darkens only its shape.
@@ -44,55 +99,193 @@ SDL_BlendMode SdlBlend(int blend) {
 // Solid and alpha share one SDL blend mode, so they batch together.
 int BlendGroup(int blend) { return blend == kBlendSolid ? kBlendAlpha : blend; }
 
+uint64_t VersionOf(SDL_Texture* texture) {
+    if (!texture) return 0;
+    const auto found = F().versions.find(texture);
+    return found == F().versions.end() ? 0 : found->second;
+}
+
+void Execute(const Command& c, const SDL_Vertex* vertices) {
+    SDL_Renderer* renderer = Screen().renderer;
+    if (!renderer) return;
+    switch (c.kind) {
+        case CommandKind::Clear:
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            break;
+        case CommandKind::Geometry: {
+            const SDL_BlendMode mode = SdlBlend(c.blend);
+            if (c.texture) {
+                SDL_SetTextureBlendMode(c.texture, mode);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer, mode);
+            }
+            SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, c.quads * 4, F().quadIndices.data(),
+                               c.quads * 6);
+            break;
+        }
+        case CommandKind::Fill: break;  // in runs, by ExecuteHeld
+    }
+}
+
+// Hands every command not yet handed over to SDL. Turned images next to each
+// other in the list are filled as one run.
+void ExecuteHeld() {
+    Frames& f = F();
+    const std::vector<Command>& commands = f.current.commands;
+    if (f.executed == commands.size()) return;
+    for (size_t i = f.executed; i < commands.size();) {
+        if (commands[i].kind != CommandKind::Fill) {
+            Execute(commands[i], f.current.vertices.data());
+            ++i;
+            continue;
+        }
+        f.fillRun.clear();
+        for (; i < commands.size() && commands[i].kind == CommandKind::Fill; ++i) f.fillRun.push_back(commands[i].fill);
+        if (Screen().renderer) SDL_RenderFlush(Screen().renderer);  // what SDL still holds lies under them
+        FillTurnedImagesNow(f.fillRun.data(), f.fillRun.size());
+    }
+    f.executed = commands.size();
+    f.touchedSinceShown = true;
+}
+
+Command& Append(CommandKind kind) {
+    Frames& f = F();
+    f.open = false;
+    f.current.commands.emplace_back();
+    f.current.commands.back().kind = kind;
+    return f.current.commands.back();
+}
+
+// True while the current frame so far is the start of the frame shown.
+bool SameSoFar() {
+    const Frames& f = F();
+    if (!f.shownValid || f.current.commands.size() > f.shown.commands.size() ||
+        f.current.vertices.size() > f.shown.vertices.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < f.current.commands.size(); ++i) {
+        if (!SameCommand(f.current.commands[i], f.shown.commands[i])) return false;
+    }
+    return f.current.vertices.empty() ||
+           std::memcmp(f.current.vertices.data(), f.shown.vertices.data(),
+                       f.current.vertices.size() * sizeof(SDL_Vertex)) == 0;
+}
+
+bool SameAsShown() {
+    const Frames& f = F();
+    return f.current.commands.size() == f.shown.commands.size() &&
+           f.current.vertices.size() == f.shown.vertices.size() && SameSoFar();
+}
+
+void StartOver(DrawList& list) {
+    list.commands.clear();
+    list.vertices.clear();
+}
+
 }  // namespace
 
+void TextureChanged(SDL_Texture* texture) {
+    if (texture) F().versions[texture] = F().nextVersion++;
+}
+
 void FlushBatch() {
-    Batch& b = B();
-    if (b.quads == 0) return;
-    SDL_Renderer* renderer = Screen().renderer;
-    if (renderer) {
-        SDL_BlendMode mode = SdlBlend(b.blend);
-        if (b.texture) {
-            SDL_SetTextureBlendMode(b.texture, mode);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer, mode);
-        }
-        SDL_RenderGeometry(renderer, b.texture, b.vertices.data(), int(b.vertices.size()),
-                           b.indices.data(), int(b.indices.size()));
-    }
-    b.vertices.clear();
-    b.indices.clear();
-    b.quads = 0;
+    F().open = false;
+    ExecuteHeld();
 }
 
 void DiscardBatch() {
-    Batch& b = B();
-    b.vertices.clear();
-    b.indices.clear();
-    b.quads = 0;
-    b.texture = nullptr;
+    Frames& f = F();
+    StartOver(f.current);
+    StartOver(f.shown);
+    f.shownValid = false;
+    f.executed = 0;
+    f.open = false;
+    f.touchedSinceShown = false;
+    f.mustShow = true;
+    f.versions.clear();
 }
 
 void ForgetTexture(SDL_Texture* texture) {
-    if (B().texture == texture) {
-        FlushBatch();
-        B().texture = nullptr;
-    }
+    // Held commands may draw with it: they go to SDL before it changes or goes.
+    FlushBatch();
+    if (!texture) return;
+    Frames& f = F();
+    // The frame shown drew with the old pixels; no later frame matches it.
+    const bool shownUses = std::any_of(f.shown.commands.begin(), f.shown.commands.end(),
+                                       [&](const Command& c) { return c.texture == texture; });
+    if (shownUses) f.shownValid = false;
+    f.versions.erase(texture);
 }
 
 void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
-    Batch& b = B();
-    int group = BlendGroup(blend);
-    if (b.quads > 0 && (b.texture != texture || b.blend != group || b.quads == kMaxQuads)) FlushBatch();
-    b.texture = texture;
-    b.blend = group;
+    Frames& f = F();
+    const int group = BlendGroup(blend);
+    Command* last = f.open ? &f.current.commands.back() : nullptr;
+    if (!last || last->texture != texture || last->blend != group || last->quads == kMaxQuads) {
+        Command& c = Append(CommandKind::Geometry);
+        c.texture = texture;
+        c.version = VersionOf(texture);
+        c.blend = group;
+        c.firstVertex = int(f.current.vertices.size());
+        f.open = true;
+        last = &c;
+    }
     const DrawState& st = State();
-    SDL_Color colour{Uint8(st.red), Uint8(st.green), Uint8(st.blue),
-                     Uint8(blend == kBlendSolid ? 255 : int(st.alpha * 255.0f + 0.5f))};
-    const int first = int(b.vertices.size());
-    for (int k = 0; k < 4; ++k) b.vertices.push_back(SDL_Vertex{quad.corner[k], colour, quad.uv[k]});
-    for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(first + k);
-    ++b.quads;
+    const SDL_Color colour{Uint8(st.red), Uint8(st.green), Uint8(st.blue),
+                           Uint8(blend == kBlendSolid || blend == kBlendCopy ? 255 : int(st.alpha * 255.0f + 0.5f))};
+    for (int k = 0; k < 4; ++k) f.current.vertices.push_back(SDL_Vertex{quad.corner[k], colour, quad.uv[k]});
+    ++last->quads;
 }
+
+void QueueClear() {
+    Frames& f = F();
+    // Whatever was drawn and not yet handed over lies under the clear: it
+    // never shows, so it is never drawn. The frame starts here.
+    StartOver(f.current);
+    f.executed = 0;
+    Append(CommandKind::Clear);
+}
+
+void QueueFill(const FillWork& work) {
+    Command& c = Append(CommandKind::Fill);
+    c.texture = work.image->texture;
+    c.version = VersionOf(c.texture);
+    c.fill = work;
+}
+
+void SubmitFrameSoFar() {
+    F().open = false;
+    // A frame that may still turn out the same as the one shown waits; one
+    // that already differs is drawn now.
+    const Frames& f = F();
+    if (!f.current.commands.empty() && f.current.commands.front().kind == CommandKind::Clear && SameSoFar()) return;
+    ExecuteHeld();
+}
+
+bool FinishFrameDraws() {
+    Frames& f = F();
+    f.open = false;
+    const bool same = !f.mustShow && !f.touchedSinceShown && f.unshownFrames < kMostUnshownFrames &&
+                      !f.current.commands.empty() && f.current.commands.front().kind == CommandKind::Clear &&
+                      SameAsShown();
+    if (same) {
+        ++f.unshownFrames;
+        StartOver(f.current);
+        f.executed = 0;
+        return false;
+    }
+    ExecuteHeld();
+    std::swap(f.shown, f.current);
+    f.shownValid = !f.shown.commands.empty() && f.shown.commands.front().kind == CommandKind::Clear;
+    StartOver(f.current);
+    f.executed = 0;
+    f.touchedSinceShown = false;
+    f.unshownFrames = 0;
+    f.mustShow = false;
+    return true;
+}
+
+void ShowAgainNextFrame() { F().mustShow = true; }
 
 }  // namespace platform::gfx

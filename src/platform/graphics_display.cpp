@@ -99,6 +99,25 @@ bool ShowsNothingUnasked() {
     return showsNothing && (asked == nullptr || *asked == '\0');
 }
 
+// A window that was uncovered, shown again or resized has lost its picture:
+// the next frame is drawn and shown even when it is the same as the last.
+int WatchWindowEvents(void*, SDL_Event* event) {
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) gfx::ShowAgainNextFrame();
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            gfx::ShowAgainNextFrame();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
 void UpdateScale() {
     gfx::Display& s = gfx::Screen();
     if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.pixelWidth, &s.pixelHeight);
@@ -164,6 +183,12 @@ bool InitPlatform() {
     if (TTF_Init() == 0) p.ttfUp = true;
     // Let SDL queue our geometry calls instead of flushing each one.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_AddEventWatch(WatchWindowEvents, nullptr);
+    // The software back-end's window picture goes to the screen as it is (on
+    // X11 through shared memory), not as a texture of an OpenGL renderer made
+    // for the purpose: without a graphics card that OpenGL draws on the
+    // processor too, and every present cost a third of a game frame more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return true;
 }
 
@@ -172,7 +197,10 @@ void ShutdownPlatform() {
     CloseDisplay();
     if (p.ttfUp) TTF_Quit();
     p.ttfUp = false;
-    if (p.videoUp) SDL_Quit();
+    if (p.videoUp) {
+        SDL_DelEventWatch(WatchWindowEvents, nullptr);
+        SDL_Quit();
+    }
     p.videoUp = false;
     p.modesRead = false;
 }
@@ -302,15 +330,13 @@ void ClearBackBuffer() {
     gfx::Display& s = gfx::Screen();
     if (gfx::Recording()) gfx::Record(DrawKind::Clear, 0, 0, 0, 0, 0, 0, "");
     if (!s.renderer) return;
-    gfx::FlushBatch();
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+    gfx::QueueClear();
 }
 
 void SubmitDraws() {
     gfx::Display& s = gfx::Screen();
     if (!s.renderer) return;
-    gfx::FlushBatch();
+    gfx::SubmitFrameSoFar();
     SDL_RenderFlush(s.renderer);
     // OpenGL drivers queue the commands too; glFlush starts them without
     // waiting for them to finish.
@@ -320,10 +346,8 @@ void SubmitDraws() {
 void Present(bool waitForRefresh) {
     gfx::Display& s = gfx::Screen();
     if (gfx::Recording()) gfx::Record(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
-    if (s.renderer) {
-        gfx::FlushBatch();
-        SDL_RenderPresent(s.renderer);
-    }
+    // A frame exactly like the one on show is neither drawn nor shown again.
+    if (s.renderer && gfx::FinishFrameDraws()) SDL_RenderPresent(s.renderer);
     if (waitForRefresh) {
         // A 60 Hz timer stands in for the display refresh in a window; the
         // program's own clock drives it, so tests can control it.

@@ -76,6 +76,21 @@ bool AutoMidHandleOn() { return gfx::State().autoMidHandle; }
 
 // ---- Draws -------------------------------------------------------------------
 
+namespace {
+
+// An upright, unfiltered, fully opaque frame drawn in white at full alpha
+// (or solid) over anything leaves exactly its own pixels: it can be copied
+// instead of blended. (A filtered frame's edges mix with its transparent
+// surroundings, so it never qualifies.)
+bool CopiesAsItIs(const gfx::Image& image, int frame, bool turned) {
+    const gfx::DrawState& st = gfx::State();
+    if (turned || (image.flags & kImageFiltered) || !image.opaque[size_t(frame)]) return false;
+    if (st.red != 255 || st.green != 255 || st.blue != 255) return false;
+    return st.blend == kBlendSolid || (st.blend == kBlendAlpha && int(st.alpha * 255.0f + 0.5f) >= 255);
+}
+
+}  // namespace
+
 void DrawImage(Handle image, float x, float y, int frame) {
     if (gfx::Recording()) gfx::Record(DrawKind::Image, image, frame, x, y, 0, 0, "");
     const gfx::Image* img = gfx::FindImage(image);
@@ -102,14 +117,20 @@ void DrawImage(Handle image, float x, float y, int frame) {
                                   o.top,
                                   o.right - o.left,
                                   o.bottom - o.top};
-        if (gfx::FillTurnedImage(*img, frame, span)) return;
+        if (gfx::CanFillTurnedImage(*img)) {
+            const gfx::DrawState& st = gfx::State();
+            const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
+                                         st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
+            gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
+            return;
+        }
     }
     const float du = 1.0f / float(img->textureWidth), dv = 1.0f / float(img->textureHeight);
     const float ua = u0 + o.left * du, ub = u0 + o.right * du, va = v0 + o.top * dv, vb = v0 + o.bottom * dv;
     const float x0 = left + o.left, x1 = left + o.right, y0 = top + o.top, y1 = top + o.bottom;
     gfx::Quad q{{t.Apply(x0, y0), t.Apply(x1, y0), t.Apply(x1, y1), t.Apply(x0, y1)},
                 {{ua, va}, {ub, va}, {ub, vb}, {ua, vb}}};
-    gfx::QueueQuad(img->texture, gfx::State().blend, q);
+    gfx::QueueQuad(img->texture, CopiesAsItIs(*img, frame, turned) ? gfx::kBlendCopy : gfx::State().blend, q);
 }
 
 void DrawRect(float x, float y, float width, float height) {

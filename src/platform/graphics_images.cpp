@@ -56,13 +56,16 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
         int oy = int(f) / image->columns * (height + 1) + 1;
         std::vector<uint8_t>& mask = image->masks[f];
         mask.resize(size_t(width) * size_t(height));
+        bool opaque = !(flags & kImageDynamic);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 uint32_t p = frames[f][size_t(y) * size_t(width) + size_t(x)];
                 sheet[size_t(oy + y) * size_t(image->textureWidth) + size_t(ox + x)] = p;
                 mask[size_t(y) * size_t(width) + size_t(x)] = (p >> 24) != 0;
+                opaque = opaque && (p >> 24) == 0xFF;
             }
         }
+        image->opaque.push_back(opaque);
     }
     image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
                                  (flags & kImageFiltered) != 0);
@@ -146,6 +149,7 @@ SDL_Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filte
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     if (argb) SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+    TextureChanged(texture);
     SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
@@ -201,8 +205,11 @@ void GrabBackBuffer(Handle image) {
     gfx::ForgetTexture(img->texture);
     SDL_Rect frame0{1, 1, w, h};
     SDL_UpdateTexture(img->texture, &frame0, pixels.data(), w * 4);
+    gfx::TextureChanged(img->texture);
     std::vector<uint8_t>& mask = img->masks[0];
     for (int y = 0; y < h; ++y) std::fill_n(mask.begin() + ptrdiff_t(y) * img->width, w, uint8_t(1));
+    // A grab that filled the whole frame left no transparent pixel in it.
+    if (w == img->width && h == img->height) img->opaque[0] = true;
 }
 
 int ImageWidth(Handle image) {

@@ -43,6 +43,9 @@ struct Image {
     std::vector<std::vector<uint8_t>> masks;
     // Per frame; empty for dynamic images, whose pictures change after loading.
     std::vector<Outline> outlines;
+    // Per frame: every pixel of the frame is fully opaque, so drawing it in
+    // white at full alpha over anything gives its own pixels (a plain copy).
+    std::vector<bool> opaque;
     // The texture's pixels as ARGB, for drawing without SDL; empty for dynamic images.
     std::vector<uint32_t> pixels;
 };
@@ -107,21 +110,38 @@ Font* FindFont(Handle font);
 void FreeAllImages();  // the display closes: textures go with it
 void FreeAllFonts();
 
-// ---- Batcher -------------------------------------------------------------
+// ---- The frame's draw list -----------------------------------------------
 // A quad in display pixels: corners in order around the quad.
 struct Quad {
     SDL_FPoint corner[4];
     SDL_FPoint uv[4];
 };
 // Queues one quad; consecutive quads with the same texture and blend are
-// submitted with one SDL_RenderGeometry call.
+// submitted with one SDL_RenderGeometry call. Besides the BlendCode values
+// the blend may be kBlendCopy: an opaque picture drawn as it is, which gives
+// the pixels an alpha blend would, without reading the back buffer.
+constexpr int kBlendCopy = 0;
 void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad);
+void QueueClear();  // the whole back buffer to black
 // The outline of one frame of a mask w x h; grow widens it by that many
 // pixels on every side (filtered images blend into their neighbours).
 Outline OutlineOf(const std::vector<uint8_t>& mask, int w, int h, int grow);
-void FlushBatch();       // before anything reads or changes the back buffer
+// Hands everything queued to SDL: before anything reads the back buffer.
+void FlushBatch();
 void DiscardBatch();     // the renderer is going away
-void ForgetTexture(SDL_Texture* texture);  // flushes if the batch uses it
+// Before a texture's pixels change or it is destroyed: what was queued with
+// it is drawn first, and frames drawn with its old pixels match no new one.
+void ForgetTexture(SDL_Texture* texture);
+// After a texture got its pixels (made or updated).
+void TextureChanged(SDL_Texture* texture);
+// Before the pacing sleep: hands the frame so far to SDL, unless it may yet
+// turn out to be the frame already shown.
+void SubmitFrameSoFar();
+// At the present: false when the frame is exactly the one the window shows,
+// which then is neither drawn nor shown again; true once it is drawn.
+bool FinishFrameDraws();
+// The window lost its picture (exposed, resized): the next frame is shown.
+void ShowAgainNextFrame();
 
 // The state's transform: local coordinates (already in virtual units,
 // relative to the anchor) to display pixels, for an anchor at (x, y).
@@ -143,9 +163,24 @@ struct ImageSpan {
     SDL_FPoint corner, across, down;
     float left, top, width, height;  // in the frame's pixels
 };
-// Draws it with the current colour, alpha and blend when the renderer is
-// SDL's software one and its surface can be written; false to leave it to SDL.
-bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span);
+// The colour, alpha (0..255) and blend a turned image is filled with.
+struct FillColour {
+    unsigned red = 255, green = 255, blue = 255, alpha = 255;
+    int blend = kBlendAlpha;
+};
+// True when the renderer is SDL's software one, its surface can be written
+// and the image keeps its pixels: the image is then filled by our own code.
+bool CanFillTurnedImage(const Image& image);
+// One turned image to fill.
+struct FillWork {
+    const Image* image = nullptr;
+    int frame = 0;
+    ImageSpan span{};
+    FillColour colour{};
+};
+void QueueFill(const FillWork& work);
+// Fills a run of them now, in order, straight into the window's surface.
+void FillTurnedImagesNow(const FillWork* works, size_t count);
 
 // ---- Recorder ------------------------------------------------------------
 bool Recording();

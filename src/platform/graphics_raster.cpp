@@ -1,4 +1,5 @@
-// Turned images on SDL's software renderer, drawn by our own span filler.
+// Turned images on SDL's software renderer, drawn by our own span filler,
+// the rows of a run of images shared between two threads.
 //
 // SDL's software renderer copies upright images quickly, but fills a turned
 // one as two triangles, testing every pixel of each triangle's bounding box
@@ -9,6 +10,9 @@
 // would. Everything else still goes through SDL.
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/graphics_internal.h"
 
@@ -85,15 +89,21 @@ SDL_Surface* TargetSurface() {
 
 }  // namespace
 
-bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span) {
-    if (!Screen().fillsTurnedImages || image.pixels.empty()) return false;
-    SDL_Surface* surface = TargetSurface();
-    if (!surface) return false;
+bool CanFillTurnedImage(const Image& image) {
+    return Screen().fillsTurnedImages && !image.pixels.empty() && TargetSurface() != nullptr;
+}
 
+namespace {
+
+// Fills the rows of one image whose parity is given (0 even, 1 odd), or
+// every row when parity is negative, into a locked surface.
+void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
+    const Image& image = *work.image;
+    const ImageSpan& span = work.span;
     // From a pixel centre back to the frame: solve corner + u * across + v * down.
     const float ax = span.across.x, ay = span.across.y, dx = span.down.x, dy = span.down.y;
     const float determinant = ax * dy - ay * dx;
-    if (!(std::fabs(determinant) > 1e-12f)) return true;  // no area: nothing shows
+    if (!(std::fabs(determinant) > 1e-12f)) return;  // no area: nothing shows
     const float iux = dy / determinant, iuy = -dx / determinant;
     const float ivx = -ay / determinant, ivy = ax / determinant;
 
@@ -106,24 +116,24 @@ bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     const SDL_Rect& clip = surface->clip_rect;
-    const int y0 = std::max(clip.y, int(std::floor(minY)));
+    int y0 = std::max(clip.y, int(std::floor(minY)));
     const int y1 = std::min(clip.y + clip.h - 1, int(std::ceil(maxY)));
     const int x0 = std::max(clip.x, int(std::floor(minX)));
     const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(maxX)));
-    if (y0 > y1 || x0 > x1) return true;
+    if (y0 > y1 || x0 > x1) return;
+    int rowStep = 1;
+    if (parity >= 0) {
+        if ((y0 & 1) != parity) ++y0;
+        rowStep = 2;
+    }
 
-    FlushBatch();  // what was queued before this image lies under it
-    SDL_RenderFlush(Screen().renderer);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-
-    const DrawState& st = State();
-    const Blender blender{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
-                          st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
-    const int frameX = frame % image.columns * (image.width + 1) + 1;
-    const int frameY = frame / image.columns * (image.height + 1) + 1;
+    const FillColour& colour = work.colour;
+    const Blender blender{colour.red, colour.green, colour.blue, colour.alpha, colour.blend};
+    const int frameX = work.frame % image.columns * (image.width + 1) + 1;
+    const int frameY = work.frame / image.columns * (image.height + 1) + 1;
     const uint32_t* texels = image.pixels.data();
     const float width = span.width, height = span.height;
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = y0; y <= y1; y += rowStep) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
         const float cy = float(y) + 0.5f - span.corner.y;
         // u and v grow by iux and ivx from pixel to pixel of the row; only
@@ -142,8 +152,74 @@ bool FillTurnedImage(const Image& image, int frame, const ImageSpan& span) {
             row[x] = blender.Over(texel, row[x]);
         }
     }
+}
+
+// A second thread that fills the odd rows of a run of images while the
+// drawing thread fills the even ones. Every pixel is written by one thread
+// only, in the run's order, so the picture is the one a single thread makes.
+class RowHelper {
+public:
+    static RowHelper* Get() {
+        // Made once and never destroyed: the thread waits on it until the
+        // process ends, after static destructors have run.
+        static RowHelper* helper = std::thread::hardware_concurrency() >= 2 ? new RowHelper : nullptr;
+        return helper;
+    }
+
+    void Fill(SDL_Surface* surface, const FillWork* works, size_t count) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            surface_ = surface;
+            works_ = works;
+            count_ = count;
+            ++posted_;
+        }
+        changed_.notify_all();
+        for (size_t i = 0; i < count; ++i) FillRows(surface, works[i], 0);
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return done_ == posted_; });
+    }
+
+private:
+    RowHelper() { std::thread([this] { Run(); }).detach(); }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return done_ != posted_; });
+            lock.unlock();
+            for (size_t i = 0; i < count_; ++i) FillRows(surface_, works_[i], 1);
+            lock.lock();
+            done_ = posted_;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    SDL_Surface* surface_ = nullptr;
+    const FillWork* works_ = nullptr;
+    size_t count_ = 0;
+    uint64_t posted_ = 0, done_ = 0;
+};
+
+// Below this many images a run is filled by one thread: handing it over
+// would cost more than it saves.
+constexpr size_t kSharedRun = 16;
+
+}  // namespace
+
+void FillTurnedImagesNow(const FillWork* works, size_t count) {
+    SDL_Surface* surface = TargetSurface();
+    if (!surface || count == 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    RowHelper* helper = count >= kSharedRun ? RowHelper::Get() : nullptr;
+    if (helper) {
+        helper->Fill(surface, works, count);
+    } else {
+        for (size_t i = 0; i < count; ++i) FillRows(surface, works[i], -1);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return true;
 }
 
 }  // namespace platform::gfx

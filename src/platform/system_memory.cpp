@@ -15,10 +15,17 @@ long long HeldFromSystem() {
 
 }  // namespace
 
+// Below this many free bytes in the heap nothing is handed back: the frame
+// routine asks every other frame, and handing back a few pages only to take
+// them again in the next frame costs the processor page faults for nothing.
+constexpr long long kWorthReclaiming = 1 << 20;
+
 // Returns free heap pages to the system; reports how much the allocator's
 // holding from the system shrank (0 when it did not).
 long long ReclaimMemory() {
-    const long long before = HeldFromSystem();
+    const struct mallinfo2 info = mallinfo2();
+    if (static_cast<long long>(info.fordblks) < kWorthReclaiming) return 0;
+    const long long before = static_cast<long long>(info.arena) + static_cast<long long>(info.hblkhd);
     malloc_trim(0);
     const long long after = HeldFromSystem();
     return before > after ? before - after : 0;

@@ -153,6 +153,43 @@ TEST_F(GraphicsTest, TurnedImagesBlendAsUprightOnesDo) {
     SetColour(255, 255, 255);
 }
 
+// Many turned images in a row are filled by two threads, each taking every
+// other row; the picture must be the one they make drawn one at a time (a
+// read of the back buffer after each draw hands them over singly).
+TEST_F(GraphicsTest, RunsOfTurnedImagesShareRowsWithoutChangingThePicture) {
+    MakePng("ring.png", 16, 16, [](int x, int y) {
+        const int dx = x - 8, dy = y - 8;
+        return dx * dx + dy * dy < 50 ? kOpaque | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40u : 0u;
+    });
+    Handle ring = LoadImage("ring.png", kImageMasked);
+    ASSERT_NE(ring, 0);
+    const auto drawAll = [&](bool oneAtATime) {
+        ClearBackBuffer();
+        SetScale(3, 2);
+        for (int k = 0; k < 60; ++k) {
+            SetRotation(float(k * 37 % 360));
+            SetAlpha(float(k % 5) / 4.0f);
+            SetBlend(k % 3 == 0 ? kBlendLight : kBlendAlpha);
+            DrawImage(ring, float(100 + k * 17 % 1000), float(100 + k * 29 % 700), 0);
+            if (oneAtATime) FreePixmap(GrabPixmap(0, 0, 1, 1));
+        }
+        ResetState();
+        return GrabPixmap(0, 0, 800, 600);
+    };
+    const Handle shared = drawAll(false), single = drawAll(true);
+    int differing = 0, lit = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            differing += ReadPixel(shared, x, y) != ReadPixel(single, x, y);
+            lit += (ReadPixel(single, x, y) & 0xFFFFFFu) != 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 1000) << "the images were drawn";
+    FreePixmap(shared);
+    FreePixmap(single);
+}
+
 TEST_F(GraphicsTest, ImagesTurnAboutTheirCentreAndRectanglesAboutTheirCorner) {
     MakePng("bar.png", 8, 2, [](int, int) { return kOpaque | 0xFFFFFFu; });
     Handle bar = LoadImage("bar.png", kImageMasked);
