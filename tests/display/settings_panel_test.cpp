@@ -6,6 +6,7 @@
 
 #include "audio/effects.h"
 #include "display/draw_helpers.h"
+#include "display/engine_test.h"
 #include "display/option_button.h"
 #include "display/settings_panel.h"
 #include "display/volume_slider.h"
@@ -13,6 +14,7 @@
 #include "input/controls.h"
 #include "platform/audio.h"
 #include "shell/log.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
@@ -423,6 +425,10 @@ protected:
         FrameworkTest::SetUp();
         std::ofstream(dataFolder() / "Setup.ini") << "GFX Engine = DX7\r\n";
         harness::SetFrameCost(100);  // a slow machine: the engine tests stop early
+        // A game's asset step begins with the engine test, whose frames slide the panel.
+        PluggedGame standIn;
+        standIn.loadAssets = [] { EngineTest(60, 2); };
+        PlugInGame(standIn);
         ASSERT_TRUE(StartUp(base().string()));
         ASSERT_EQ(platform::DisplayPixelWidth(), 800);
         ASSERT_GE(modeCount, 1);  // the offscreen display lists its desktop size
