@@ -6,7 +6,7 @@
 #include "display/assets.h"
 #include "display/display_state.h"
 #include "display/draw_helpers.h"
-#include "display/frame.h"
+#include "display/notifications.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "shell/identity.h"

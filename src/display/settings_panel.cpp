@@ -6,7 +6,7 @@
 #include "display/assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "display/frame.h"
+#include "display/frame_state.h"
 #include "display/option_button.h"
 #include "display/volume_slider.h"
 #include "input/binding_box.h"

@@ -5,7 +5,7 @@
 
 #include "display/assets.h"
 #include "display/draw_helpers.h"
-#include "display/frame.h"
+#include "display/frame_state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
