@@ -165,6 +165,7 @@ struct Tally {
 
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     harness::MixAudioByHand(true);  // the soak mixes each frame's sound itself
@@ -172,6 +173,10 @@ int main(int argc, char** argv) {
     testing_support::TempFolder folder;
     const fs::path dataFolder = folder.path() / "Files", gameFolder = dataFolder / "290";
     testing_support::CopyShippedDataFolder(dataFolder);
+    // The player chose the software back-end: headless OpenGL is drawn by
+    // the processor several times slower, and the settings panel may still
+    // switch to it during the run.
+    std::ofstream(dataFolder / "Setup.ini", std::ios::binary) << "[Graphics]\r\nGFX Engine = DX7\r\n";
 
     soak::Monkey monkey(options.seed);
     Tally tally;
@@ -179,13 +184,18 @@ int main(int argc, char** argv) {
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     std::vector<float> sound(2 * 800);  // one frame of sound at 48 kHz
     uint32_t clock = 100000;
+    const bool trace = std::getenv("HERON_SOAK_TRACE") != nullptr;  // the heap every 500 frames
 
     const auto onFrame = [&](long long) {
         ++tally.frames;
         tally.sleepsSinceFrame = 0;
         ++tally.framesOn[static_cast<int>(soak::CurrentScreen())];
         platform::AudioMixForTest(sound.data(), 800);
-        if (tally.frames % 500 == 0) tally.heap.emplace_back(tally.frames, LiveHeapBytes());
+        if (tally.frames % 500 == 0) {
+            tally.heap.emplace_back(tally.frames, LiveHeapBytes());
+            if (trace) std::printf("frame %lld on %s: live heap %.1f MB\n", tally.frames,
+                                   soak::ScreenName(soak::CurrentScreen()), Megabytes(tally.heap.back().second));
+        }
         const bool enough = (options.frames > 0 && tally.frames >= options.frames) ||
                             (options.seconds > 0 && elapsed() >= options.seconds);
         if (enough && !monkey.leaving()) monkey.Leave();
