@@ -221,9 +221,11 @@ int main(int argc, char** argv) {
         harness::ThrowOnExit(true);
         harness::SetFrameHook(onFrame);
         harness::SetSleepHook(onSleep);
-        if (!StartUp(folder.path().string())) Fail("start-up could not open the display");
-        const size_t recordsAtStart = localScores.size();
+        size_t recordsAtStart = 0;
         try {
+            // Alt+F4 during loading reaches the closing screen from inside start-up.
+            if (!StartUp(folder.path().string())) Fail("start-up could not open the display");
+            recordsAtStart = localScores.size();
             TitleScreen();
             ClosingScreen();
         } catch (const harness::ProcessExit& exit) {
