@@ -3,26 +3,26 @@
 // an old and a new content, and is killed with SIGKILL. After every kill the
 // file must read back as the whole old or the whole new content.
 //
-// A further save path is one more row of kSavePaths.
+// A further save path is one more row of kSavePaths. The score server's
+// database has its row in tests/server, the program that links the server.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "input/controls.h"
 #include "platform/system.h"
 #include "scores/record_line.h"
 #include "scores/scores.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
+#include "support/power_cut.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -133,32 +133,18 @@ TEST_P(PowerCut, EveryKillLeavesTheWholeOldOrTheWholeNewFile) {
     const auto start = std::chrono::steady_clock::now();
     int kills = 0, midWrite = 0;
     for (; kills < kKills && std::chrono::steady_clock::now() - start < kTimeLimit; ++kills) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Saves for ever, the two contents in turn, until it is killed.
-            ::close(ready[0]);
-            for (int generation = 1;; generation ^= 1) {
-                path.fill(generation);
-                path.save();
-                if (generation == 1) {
-                    const char started = 1;
-                    [[maybe_unused]] const auto told = ::write(ready[1], &started, 1);
+        const testing_support::KilledSaver child = testing_support::RunUntilKilled(
+            [&path](const std::function<void()>& report) {
+                // Saves for ever, the two contents in turn, until it is killed.
+                for (int generation = 1;; generation ^= 1) {
+                    path.fill(generation);
+                    path.save();
+                    if (generation == 1) report();
                 }
-            }
-        }
-        ::close(ready[1]);
-        char started = 0;
-        const bool childSaved = ::read(ready[0], &started, 1) == 1;
-        ::close(ready[0]);
-        if (childSaved) std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(childSaved) << "the child died before its first save";
-        ASSERT_TRUE(WIFSIGNALED(status));
+            },
+            random, 20000);
+        ASSERT_TRUE(child.saved) << "the child died before its first save";
+        ASSERT_TRUE(child.killed);
 
         if (fs::exists(File().string() + ".tmp")) ++midWrite;
         const std::string bytes = FileBytes(File());

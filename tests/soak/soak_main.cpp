@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "display/frame.h"
+#include "game/heron_wren.h"
 #include "input/controls.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -29,7 +30,9 @@
 #include "scores/record_line.h"
 #include "scores/scores.h"
 #include "shell/closing_screen.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
 #include "soak/monkey.h"
@@ -217,6 +220,7 @@ int main(int argc, char** argv) {
 
     while (true) {
         testing_support::ResetFramework();
+        PlugInGame(HeronWrenGame());  // the reset leaves no game plugged in
         harness::UseManualClock(clock);
         harness::ThrowOnExit(true);
         harness::SetFrameHook(onFrame);
