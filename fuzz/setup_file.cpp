@@ -7,6 +7,7 @@
 #include "input/controls.h"
 #include "platform/system.h"
 #include "shell/settings.h"
+#include "shell/setup_file.h"
 #include "support/fuzz_support.h"
 
 namespace {
