@@ -89,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::ShowScorePanels(onlineScores, take);
     ResetOnline();
     localBest.reset();
+    Server().ForgetRequests();
     return 0;
 }

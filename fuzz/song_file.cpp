@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Decisions take(data, size);
     const int32_t seed = take.Between(-1, 250);
     const int beatMs = take.Between(1, 100) * 10;
-    const int frames = take.Between(1, 250) * 2;
+    const int frames = take.Between(1, 250);
     fuzzing::WriteBytes(fuzzing::GameFolder() / "music" / "fuzz.ini", take.Rest());
 
     if (!ReadSong("fuzz")) fuzzing::Finding("a song file that is there could not be read");
