@@ -124,6 +124,7 @@ void CloseGently(int fd) {
 class LenientServer final : public httplib::Server {
 public:
     explicit LenientServer(int readTimeoutMs) : readTimeoutMs_(readTimeoutMs) {}
+    void ServeConnection(socket_t fd) { process_and_close_socket(fd); }
 
 private:
     bool process_and_close_socket(socket_t fd) override {
@@ -227,3 +228,5 @@ int ScoreFront::Bind() {
 bool ScoreFront::Serve() { return impl_->server.listen_after_bind(); }
 
 void ScoreFront::Stop() { impl_->server.stop(); }
+
+void ScoreFront::ServeConnection(int fd) { impl_->server.ServeConnection(fd); }

@@ -26,6 +26,9 @@ public:
     bool Serve();
     // Safe from another thread; Serve returns once the requests in hand are answered.
     void Stop();
+    // One connection accepted elsewhere (a socket pair in tests and fuzzing):
+    // its request read, answered and the socket closed, as Serve does for each.
+    void ServeConnection(int fd);
 
 private:
     struct Impl;

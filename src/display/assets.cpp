@@ -128,6 +128,9 @@ void LoadCommonAssets() {
     logoImage = platform::LoadImage(LogoFile(), kMaskedFiltered);
     communityLogoImage = platform::LoadImage("Tinkerden.png", kMaskedFiltered);
     Log("\tBadgeGet");
+    // Sounds outlive the display, so the one of the last loading goes first;
+    // every "Apply" would otherwise keep another copy for the rest of the run.
+    platform::AudioFreeSound(badgeSound);
     badgeSound = platform::AudioLoadWav("badgeget.wav", 0);
 
     if (displayReady == 0) GreetPlayer();

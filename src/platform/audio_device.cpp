@@ -108,6 +108,12 @@ bool AudioHasDriver(const std::string& name) {
 bool AudioEnableOpenAL() { return false; }
 
 bool AudioUseDriver(const std::string& name) {
+    // The driver that would be tried first already plays: reopening it would
+    // only cut the sounds short (and costs a device restart).
+    const Device& open = State();
+    const bool stillOpen = open.id != 0 && SDL_GetCurrentAudioDriver() != nullptr &&
+                           SDL_GetAudioDeviceStatus(open.id) != SDL_AUDIO_STOPPED;
+    if (stillOpen && DriversToTry(name).front() == open.driver) return true;
     CloseDevice();
     for (const std::string& driver : DriversToTry(name))
         if (TryDriver(driver)) return true;

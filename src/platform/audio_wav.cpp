@@ -2,7 +2,10 @@
 // recorded rate (the mixer resamples while it plays).
 #include <SDL.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
@@ -29,10 +32,46 @@ bool ToStereoFloat(const SDL_AudioSpec& recorded, const Uint8* bytes, Uint32 len
     return ok;
 }
 
+uint32_t ReadLe32(const std::vector<Uint8>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+void WriteLe32(std::vector<Uint8>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<Uint8>(value >> (8 * i));
+}
+
+// A damaged file may declare chunks far longer than it is, and SDL sets aside
+// the declared length before it finds out (4 GB for one bad byte). So every
+// length is cut to the bytes really there: a cut-off sound plays what it holds.
+void CutChunksToFile(std::vector<Uint8>& bytes) {
+    if (bytes.size() < 12) return;  // SDL turns it down by itself
+    const auto left = [&](size_t from) { return static_cast<uint32_t>(bytes.size() - from); };
+    if (ReadLe32(bytes, 4) > left(8)) WriteLe32(bytes, 4, left(8));
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        uint32_t length = ReadLe32(bytes, at + 4);
+        if (length > left(at + 8)) WriteLe32(bytes, at + 4, length = left(at + 8));
+        at += 8 + size_t{length} + (length & 1u);
+    }
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<Uint8>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > std::streamoff{kMaxWavBytes}) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
 }  // namespace
 
 Handle AudioLoadWav(const std::string& path, int /*flags: always play once*/) {
-    SDL_RWops* file = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    std::vector<Uint8> fileBytes;
+    if (path.empty() || !ReadWholeFile(path, fileBytes)) return 0;
+    CutChunksToFile(fileBytes);
+    SDL_RWops* file = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
     if (!file) return 0;
     SDL_AudioSpec recorded{};
     Uint8* bytes = nullptr;

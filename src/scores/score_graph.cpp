@@ -29,12 +29,16 @@ struct Point {
 
 int GraphHeight(int64_t score, int64_t topScore) {
     if (topScore <= 0) topScore = 1;
-    const int64_t safe = std::numeric_limits<int64_t>::max() / kGraphHeight;
-    int64_t h;
-    if (score > -safe && score < safe) h = score * kGraphHeight / topScore;
-    else h = static_cast<int64_t>(static_cast<long double>(score) * kGraphHeight / topScore);
     // Scores from a hand-edited file may lie far outside; keep the drawing in range.
-    return static_cast<int>(std::clamp<int64_t>(h, -100000, 100000));
+    constexpr int64_t kFarthest = 100000;
+    const int64_t safe = std::numeric_limits<int64_t>::max() / kGraphHeight;
+    if (score > -safe && score < safe) {
+        return static_cast<int>(std::clamp<int64_t>(score * kGraphHeight / topScore, -kFarthest, kFarthest));
+    }
+    // Beyond that the product leaves the 64-bit range: clamp it as a real
+    // number first, because converting it back as it stands is undefined.
+    const long double h = static_cast<long double>(score) * kGraphHeight / static_cast<long double>(topScore);
+    return static_cast<int>(std::clamp<long double>(h, -kFarthest, kFarthest));
 }
 
 void DrawScoreGraph(std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore) {

@@ -96,11 +96,15 @@ TEST_F(AssetsLoadingTest, OnlyTheFirstLoadingPlaysTheChime) {
     EXPECT_NE(badgeImage, 0);
 
     // "Apply" reopens the display and reloads everything, silently.
+    // The soak found each reloading keeping the sound of the one before.
+    const platform::Handle firstBadgeSound = badgeSound;
     platform::CloseDisplay();
     ChannelTable[256] = 0;
     OpenDisplayOfWidth(1024);
     LoadCommonAssets();
     EXPECT_EQ(ChannelTable[256], 0);
+    EXPECT_NE(badgeSound, 0);
+    EXPECT_EQ(platform::AudioCue(firstBadgeSound), 0) << "the sound of the first loading is still held";
     EXPECT_NE(iconsSmooth, 0);
     EXPECT_NE(badgeImage, 0);
 }

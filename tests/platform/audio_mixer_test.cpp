@@ -119,6 +119,25 @@ TEST_F(Mixer, DamagedWavFilesGiveNoSound) {
     EXPECT_EQ(platform::AudioLoadWav("", 0), 0);
 }
 
+// A data chunk that claims 4 GB but holds four samples: the four play, and
+// nothing asks for the memory the damaged length claims.
+TEST_F(Mixer, CutOffDataChunkPlaysWhatItHolds) {
+    std::string bytes = WavBytes({8000, 8000, 8000, 8000}, 1, 48000);
+    std::string length;
+    PutLe(length, 0xF80000C8u, 4);
+    bytes.replace(40, 4, length);  // the data chunk's length
+    WriteFile("cut.wav", bytes);
+    const Handle sound = platform::AudioLoadWav("cut.wav", 0);
+    ASSERT_NE(sound, 0);
+    sounds_.push_back(sound);
+    const Handle channel = Track(platform::AudioCue(sound));
+    platform::AudioResume(channel);
+    const std::vector<Frame> mixed = Mix(64);
+    EXPECT_GT(mixed[0].left, 0.0f);
+    EXPECT_EQ(mixed[63].left, 0.0f);
+    EXPECT_FALSE(platform::AudioIsPlaying(channel));
+}
+
 struct FirstSamplesCase {
     const char* name;
     float volume, pan, rate;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "scores/dates.h"
 #include "scores/score_table.h"
+#include "scores/score_table_parts.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -111,6 +114,23 @@ TEST_F(ScoreTableTest, ScoresOfZeroLieOnTheBaseline) {
         EXPECT_EQ(std::make_tuple(dot.red, dot.green, dot.blue), std::make_tuple(255, 255, 80));
         EXPECT_FLOAT_EQ(dot.y, kBottom);  // top edge at B - 8, so centred on B
     }
+}
+
+// Scores from a hand-edited file reach the graph as they stand; the fuzzer
+// found -10^18 under a top score of 1 (every score negative) converting a
+// real far outside the 64-bit range back to an integer.
+TEST(ScoreGraph, PointHeightsStayInRangeForAnyScore) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    const struct {
+        int64_t score, top;
+        int height;
+    } cases[] = {
+        {0, 1, 0},           {75, 150, 75},        {150, 150, 150},         {kMost, kMost, 150},
+        {-999999999999999999, 1, -100000},         {kLeast, 1, -100000},    {kMost, 1, 100000},
+        {kLeast, kMost, -150}, {5, 0, 750},        {-3, -7, -450},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GraphHeight(c.score, c.top), c.height) << c.score << " / " << c.top;
 }
 
 TEST_F(ScoreTableTest, PinnedRowOpensTheDetailBox) {

@@ -63,15 +63,19 @@ bool OpenSmallSoftwareDisplay() {
     return true;
 }
 
-void FrameworkTest::SetUp() {
-    folder_.emplace();
-    std::filesystem::copy(HERON_DATA_DIR, dataFolder(), std::filesystem::copy_options::recursive);
+void CopyShippedDataFolder(const std::filesystem::path& to) {
+    std::filesystem::copy(HERON_DATA_DIR, to, std::filesystem::copy_options::recursive);
     // Only the shipped assets: a developer who played the built game has left
     // settings, a log, scores and screenshots beside them.
-    for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(to)) {
         if (entry.is_regular_file()) std::filesystem::remove(entry.path());
     }
-    for (const char* played : {"nuscores.dat", "crash.dat"}) std::filesystem::remove(gameFolder() / played);
+    for (const char* played : {"nuscores.dat", "crash.dat"}) std::filesystem::remove(to / "290" / played);
+}
+
+void FrameworkTest::SetUp() {
+    folder_.emplace();
+    CopyShippedDataFolder(dataFolder());
     ResetFramework();
     platform::harness::UseManualClock(100000);
     platform::harness::ThrowOnExit(true);

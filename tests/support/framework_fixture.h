@@ -13,6 +13,9 @@ namespace testing_support {
 // Every subsystem's globals back to their start values.
 void ResetFramework();
 
+// A copy of the generated "Files/" folder at to, without the files a run leaves.
+void CopyShippedDataFolder(const std::filesystem::path& to);
+
 // An 800x600 window drawn at 1280x960 units, with the display globals set to
 // match, as the screens find it after display setup. False when no display opens.
 bool OpenStandardDisplay();

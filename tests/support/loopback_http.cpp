@@ -33,6 +33,11 @@ std::vector<std::string> LoopbackHttp::requests() {
     return requests_;
 }
 
+void LoopbackHttp::ForgetRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
 void LoopbackHttp::Serve() {
     while (!stopping_) {
         pollfd waiting{listener_, POLLIN, 0};

@@ -22,6 +22,7 @@ public:
 
     int port() const { return port_; }
     std::vector<std::string> requests();  // in arrival order
+    void ForgetRequests();                // a long-lived peer (fuzzing) keeps no history
 
 private:
     void Serve();

@@ -1,0 +1,11 @@
+# The fuzz build: everything compiled with coverage for libFuzzer, AddressSanitizer
+# and clang's UndefinedBehaviorSanitizer, which also checks real-to-integer
+# conversions that overflow, a real division by zero and out-of-range array
+# indexing that GCC's does not. Every finding stops the run.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "HERON_FUZZ needs clang: -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+endif()
+set(HERON_FUZZ_SANITIZERS address,undefined,float-divide-by-zero,local-bounds)
+add_compile_options(-fsanitize=fuzzer-no-link,${HERON_FUZZ_SANITIZERS}
+                    -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
+add_link_options(-fsanitize=${HERON_FUZZ_SANITIZERS})

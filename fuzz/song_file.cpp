@@ -1,0 +1,44 @@
+// A song file as it may lie in the music folder: read, then played by the
+// sequencer with the shipped instruments for as many frames as the input
+// asks, every frame's sound mixed as the device would play it.
+#include <vector>
+
+#include "audio/music.h"
+#include "audio/song_file.h"
+#include "platform/audio.h"
+#include "platform/harness.h"
+#include "support/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::StartHeadless();
+    static const bool instrumentsLoaded = [] {
+        platform::AudioUseDriver("dummy");
+        LoadInstruments();
+        return true;
+    }();
+    (void)instrumentsLoaded;
+    fuzzing::Decisions take(data, size);
+    const int32_t seed = take.Between(-1, 250);
+    const int beatMs = take.Between(1, 100) * 10;
+    const int frames = take.Between(1, 250);
+    fuzzing::WriteBytes(fuzzing::GameFolder() / "music" / "fuzz.ini", take.Rest());
+
+    if (!ReadSong("fuzz")) fuzzing::Finding("a song file that is there could not be read");
+    for (int section = 0; section < kSongSections; ++section) {
+        if (songLines.lineCount[section] != static_cast<int>(songLines.lines[section].size()))
+            fuzzing::Finding("a line count differs from the lines kept");
+        if (songLines.lines[section].size() > static_cast<size_t>(kMaxSongLines))
+            fuzzing::Finding("more pattern lines kept than a song may hold");
+    }
+    StartSong("fuzz", seed, beatMs);
+    if (sequencer.musicPlaying != 1) fuzzing::Finding("a song that was read did not start");
+    // Frames a step apart, so that the song's bars and sections come round quickly.
+    std::vector<float> out(2 * 800);
+    for (int frame = 0; frame < frames; ++frame) {
+        platform::harness::AdvanceClock(static_cast<uint32_t>(sequencer.stepMs) + 1);
+        MusicFrame();
+        platform::AudioMixForTest(out.data(), 800);
+    }
+    StopMusic();
+    return 0;
+}

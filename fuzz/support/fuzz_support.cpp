@@ -1,0 +1,96 @@
+#include "support/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "display/assets.h"
+#include "display/display_setup.h"
+#include "platform/graphics.h"
+#include "platform/harness.h"
+#include "platform/system.h"
+
+namespace fuzzing {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& Base() {
+    static fs::path base;
+    return base;
+}
+
+void RemoveScratch() {
+    std::error_code ignored;
+    if (!Base().empty()) fs::remove_all(Base(), ignored);
+}
+
+// A fresh folder per process, so parallel runs never share files.
+fs::path MakeScratch() {
+    std::string pattern = (fs::temp_directory_path() / "heron-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Finding("cannot make a scratch folder");
+    return pattern;
+}
+
+}  // namespace
+
+void StartHeadless() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::harness::MixAudioByHand(true);
+    platform::harness::UseManualClock(100000);
+    platform::harness::ThrowOnExit(true);
+    Base() = MakeScratch();
+    std::atexit(RemoveScratch);
+    fs::copy(HERON_DATA_DIR, DataFolder(), fs::copy_options::recursive);
+    // Only the shipped assets: a developer who played the built game left files beside them.
+    for (const char* played : {"Setup.ini", "Debug.txt", "290/nuscores.dat", "290/crash.dat"}) {
+        std::error_code ignored;
+        fs::remove(DataFolder() / played, ignored);
+    }
+    platform::ChangeDir(GameFolder().string());
+}
+
+void StartWithDisplay() {
+    static bool opened = false;
+    if (opened) return;
+    opened = true;
+    StartHeadless();
+    if (!platform::InitPlatform()) Finding("no offscreen video");
+    platform::SelectBackend(2);
+    if (!platform::OpenDisplay(160, 120, 0, 60)) Finding("the offscreen window did not open");
+    platform::SetVirtualResolution(1280, 960);
+    virtualWidth = 1280;
+    virtualHeight = 960;
+    displayReady = 1;  // no greeting chime: this is not the first start of a player
+    LoadCommonAssets();
+    platform::ChangeDir(GameFolder().string());
+}
+
+fs::path DataFolder() { return Base() / "Files"; }
+fs::path GameFolder() { return DataFolder() / "290"; }
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Finding(const std::string& what) {
+    std::fprintf(stderr, "FINDING: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace fuzzing
