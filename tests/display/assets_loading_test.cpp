@@ -96,7 +96,7 @@ TEST_F(AssetsLoadingTest, OnlyTheFirstLoadingPlaysTheChime) {
     EXPECT_NE(badgeImage, 0);
 
     // "Apply" reopens the display and reloads everything, silently.
-    // The soak found each reloading keeping the sound of the one before.
+    // Every reloading used to keep the sound of the one before for the whole run.
     const platform::Handle firstBadgeSound = badgeSound;
     platform::CloseDisplay();
     ChannelTable[256] = 0;
