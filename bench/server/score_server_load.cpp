@@ -5,12 +5,6 @@
 //   bench_score_server_load [--clients N (1-64)] [--cycles N (1-200)] [--seconds N (1-120)]
 // It starts its own server on 127.0.0.1 with a temporary database and talks
 // to nothing else.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,6 +21,7 @@
 #include "passwords.h"
 #include "scores/scramble.h"
 #include "sqlite_store.h"
+#include "support/loopback_exchange.h"
 
 namespace {
 
@@ -44,35 +39,9 @@ struct Accepted {
     std::string name;
 };
 
-std::string Exchange(int port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, always
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        pollfd reading{fd, POLLIN, 0};
-        while (::poll(&reading, 1, 10000) > 0) {
-            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
-            reply.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return reply;
-}
-
-std::string GameGet(const std::string& path) {
-    return "GET /" + path + " HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: CometThttp/1.0\n\n\r\n";
-}
-
-std::string Body(const std::string& reply) {
-    const size_t blank = reply.find("\r\n\r\n");
-    return blank == std::string::npos ? "" : reply.substr(blank + 4);
-}
+using loopback::Body;
+using loopback::Exchange;
+using loopback::GameGet;
 
 std::string CredentialLayer(const std::string& name, const std::string& password) {
     return Scramble(name + "|" + password, storedKey);

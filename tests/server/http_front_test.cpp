@@ -16,45 +16,16 @@
 #include "passwords.h"
 #include "scores/scramble.h"
 #include "server_fixture.h"
+#include "support/loopback_exchange.h"
 #include "support/server_process.h"
 
 namespace {
 
 using namespace server_testing;
 
-// Sends the bytes to 127.0.0.1:port and reads until the server closes (at most timeoutMs).
-std::string Exchange(int port, const std::string& bytes, int timeoutMs = 5000) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return "no connection";
-    }
-    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char buffer[4096];
-    pollfd reading{fd, POLLIN, 0};
-    while (::poll(&reading, 1, timeoutMs) > 0) {
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0) break;
-        reply.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return reply;
-}
-
-// The request exactly as the game writes it.
-std::string GameGet(const std::string& path) {
-    return "GET /" + path + " HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: CometThttp/1.0\n\n\r\n";
-}
-
-std::string Body(const std::string& reply) {
-    const size_t blank = reply.find("\r\n\r\n");
-    return blank == std::string::npos ? "" : reply.substr(blank + 4);
-}
+using loopback::Body;
+using loopback::Exchange;
+using loopback::GameGet;
 
 class FrontTest : public ServiceTest {
 protected:
