@@ -179,10 +179,11 @@ std::vector<NamedSound> MakeMusicSamples() {
     std::vector<NamedSound> out;
     for (int kit = 1; kit <= 4; ++kit)
         for (int n = 1; n <= 8; ++n)
-            out.push_back({"290/music/d" + std::to_string(kit) + "-" + std::to_string(n) + ".wav",
+            out.push_back({std::string("290/music/d").append(std::to_string(kit)).append("-").append(
+                               std::to_string(n)).append(".wav"),
                            Drum(kits[kit - 1], n, static_cast<std::uint64_t>(kit * 100 + n))});
     for (int n = 1; n <= 2; ++n) {
-        const std::string num = "0" + std::to_string(n);
+        const std::string num = std::string("0").append(std::to_string(n));
         out.push_back({"290/music/bass" + num + ".wav", Bass(n)});
         out.push_back({"290/music/lead" + num + ".wav", Lead(n)});
         out.push_back({"290/music/accompany" + num + ".wav", Accompany(n)});

@@ -12,6 +12,11 @@ void Put(std::vector<char>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
+// Byte by byte: GCC 12 warns falsely about inserting a brace list at the end.
+void PutText(std::vector<char>& out, const char* text) {
+    for (; *text != '\0'; ++text) out.push_back(*text);
+}
+
 }  // namespace
 
 std::int16_t ToPcm16(float sample) {
@@ -21,9 +26,9 @@ std::int16_t ToPcm16(float sample) {
 std::vector<char> WavHeader16(int channels, int rate, std::uint32_t dataBytes) {
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
     std::vector<char> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutText(out, "RIFF");
     Put(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutText(out, "WAVEfmt ");
     Put(out, 16, 4);
     Put(out, 1, 2);  // PCM
     Put(out, static_cast<std::uint32_t>(channels), 2);
@@ -31,7 +36,7 @@ std::vector<char> WavHeader16(int channels, int rate, std::uint32_t dataBytes) {
     Put(out, static_cast<std::uint32_t>(rate) * blockAlign, 4);
     Put(out, blockAlign, 2);
     Put(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutText(out, "data");
     Put(out, dataBytes, 4);
     return out;
 }

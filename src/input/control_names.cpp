@@ -9,7 +9,9 @@ const std::array<std::string, 300>& KeyNames() {
     static const std::array<std::string, 300> names = [] {
         std::array<std::string, 300> n{};
         auto run = [&n](int first, std::initializer_list<const char*> texts) {
-            for (const char* text : texts) n[first++] = text;
+            // Built, then moved in: assigning the text in place trips a false
+            // overlap warning of GCC 12's inlining.
+            for (const char* text : texts) n[first++] = std::string(text);
         };
         run(1, {"Left Mousebutton", "Right Mousebutton", "Middle Mousebutton"});
         run(8, {"Backspace", "Tab"});
@@ -26,7 +28,7 @@ const std::array<std::string, 300>& KeyNames() {
         run(91, {"Sys Left", "Sys Right"});
         run(106, {"*", "+"});
         run(109, {"-", ".", "/"});
-        for (int f = 1; f <= 12; ++f) n[111 + f] = "F" + std::to_string(f);
+        for (int f = 1; f <= 12; ++f) n[111 + f] = std::string("F").append(std::to_string(f));
         run(144, {"NumLock", "ScrollLock"});
         run(160, {"LShift", "RShift", "LControl", "RControl", "LAlt", "RAlt"});
         run(173, {"Mute", "Volume Down", "Volume Up"});
