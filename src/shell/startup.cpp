@@ -21,7 +21,6 @@
 #include "shell/setup_file.h"
 #include "shell/title_screen.h"
 
-
 namespace {
 
 constexpr const char* kDataFolder = "Files/";
