@@ -32,8 +32,13 @@ const std::array<std::string, 300>& KeyNames() {
         run(144, {"NumLock", "ScrollLock"});
         run(160, {"LShift", "RShift", "LControl", "RControl", "LAlt", "RAlt"});
         run(173, {"Mute", "Volume Down", "Volume Up"});
-        run(186, {";", "=", ",", "-", ".", "/", "'"});
-        run(219, {"[", "\\", "]", "#", "`"});
+        // Punctuation is named as a US keyboard prints it on the key caps
+        // (192 is the backquote key, 222 the apostrophe). The platform gives a
+        // key that types one of these characters the code of the US key that
+        // types it, so on other layouts the name is what that key types too.
+        // No US key has 223; it is the backquote key of a UK board.
+        run(186, {";", "=", ",", "-", ".", "/", "`"});
+        run(219, {"[", "\\", "]", "'", "`"});
         run(226, {"\\"});
         return n;
     }();

@@ -13,7 +13,8 @@ class ControlNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ControlNameTest, NamesTheControl) { EXPECT_EQ(ControlName(GetParam().code), GetParam().name); }
 
-// Keys: the ends of every run of the table, and codes that share a name.
+// Keys: the ends of every run of the table, every punctuation key as a US key
+// cap prints it, and codes that share a name.
 INSTANTIATE_TEST_SUITE_P(Keys, ControlNameTest,
                          testing::Values(NameCase{1, "Left Mousebutton"}, NameCase{3, "Middle Mousebutton"},
                                          NameCase{8, "Backspace"}, NameCase{9, "Tab"}, NameCase{13, "Return"},
@@ -26,7 +27,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, ControlNameTest,
                                          NameCase{112, "F1"}, NameCase{123, "F12"}, NameCase{145, "ScrollLock"},
                                          NameCase{160, "LShift"}, NameCase{165, "RAlt"},
                                          NameCase{175, "Volume Up"}, NameCase{186, ";"}, NameCase{189, "-"},
-                                         NameCase{192, "'"}, NameCase{219, "["}, NameCase{220, "\\"},
+                                         NameCase{187, "="}, NameCase{188, ","}, NameCase{190, "."},
+                                         NameCase{191, "/"}, NameCase{192, "`"}, NameCase{219, "["},
+                                         NameCase{220, "\\"}, NameCase{221, "]"}, NameCase{222, "'"},
                                          NameCase{223, "`"}, NameCase{226, "\\"}));
 
 // Joysticks: the number of the stick never shows, only the sub-code.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "input/control_names.h"
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/input_keymap.h"
@@ -100,6 +101,44 @@ TEST(VirtualKeys, SdlKeysTranslateToWindowsCodes) {
     for (const KeyCase& key : cases)
         EXPECT_EQ(platform::internal::VirtualKeyFromSdl(key.scancode, key.keycode), key.vk)
             << SDL_GetScancodeName(key.scancode);
+}
+
+struct KeyCapCase {
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    int vk;           // as Setup.ini stores it
+    const char* cap;  // what the key prints, as the redefine box shows it
+};
+
+// Every key that types a character on a US board: its stored code and the
+// name the redefine box shows for it, which must be what its key cap says.
+TEST(VirtualKeys, BoundKeysAreNamedAsTheirKeyCapsPrint) {
+    const KeyCapCase cases[] = {
+        {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 192, "`"},
+        {SDL_SCANCODE_1, SDLK_1, 49, "1"},
+        {SDL_SCANCODE_0, SDLK_0, 48, "0"},
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, 189, "-"},
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS, 187, "="},
+        {SDL_SCANCODE_Q, SDLK_q, 81, "Q"},
+        {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 219, "["},
+        {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 221, "]"},
+        {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 220, "\\"},
+        {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 186, ";"},
+        {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 222, "'"},
+        {SDL_SCANCODE_COMMA, SDLK_COMMA, 188, ","},
+        {SDL_SCANCODE_PERIOD, SDLK_PERIOD, 190, "."},
+        {SDL_SCANCODE_SLASH, SDLK_SLASH, 191, "/"},
+        {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 109, "-"},
+        {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, 106, "*"},
+        // Other layouts: a key is named by what it types, wherever it sits.
+        {SDL_SCANCODE_M, SDLK_COMMA, 188, ","},     // French: a comma where US has M
+        {SDL_SCANCODE_SEMICOLON, SDLK_m, 77, "M"},  // French: M where US has a semicolon
+    };
+    for (const KeyCapCase& key : cases) {
+        const int vk = platform::internal::VirtualKeyFromSdl(key.scancode, key.keycode);
+        EXPECT_EQ(vk, key.vk) << SDL_GetScancodeName(key.scancode);
+        EXPECT_EQ(ControlName(vk), key.cap) << SDL_GetScancodeName(key.scancode);
+    }
 }
 
 TEST_F(InputEvents, HitIsConsumedOnceWhileHeldLasts) {
