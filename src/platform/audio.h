@@ -41,6 +41,9 @@ struct ChannelInfo {
     bool cued = false, playing = false, stopped = false;
 };
 ChannelInfo AudioGetChannelInfo(Handle channel);
+// How many channel records the mixer keeps, in use or freed and waiting to be
+// used again: the most channels that were ever in use at once.
+int AudioChannelRecords();
 // Mixes frames of interleaved stereo float samples as the device would
 // (tests call it with the dummy driver to hear the first samples).
 void AudioMixForTest(float* stereoOut, int frames);

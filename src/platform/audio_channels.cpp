@@ -16,9 +16,12 @@ MixerState& Mixer() {
 }
 
 Channel* FindChannel(MixerState& mixer, Handle channel) {
-    if (channel <= 0 || channel > static_cast<int>(mixer.channels.size())) return nullptr;
-    Channel& found = mixer.channels[channel - 1];
-    return found.exists ? &found : nullptr;
+    if (channel <= 0) return nullptr;
+    const int index = (channel & kMaxChannelRecords) - 1;
+    const int generation = channel >> kChannelIndexBits;
+    if (index < 0 || index >= static_cast<int>(mixer.channels.size())) return nullptr;
+    Channel& found = mixer.channels[index];
+    return found.exists && found.generation == generation ? &found : nullptr;
 }
 
 Handle AddSound(std::shared_ptr<const SoundData> sound) {
@@ -49,9 +52,26 @@ float Sane(float value, float low, float high, float keep) {
     return std::isnan(value) ? keep : std::clamp(value, low, high);
 }
 
+Handle HandleOf(int index, int generation) { return (generation << internal::kChannelIndexBits) | (index + 1); }
+
+// A freed record when there is one, else a new one; 0 once every possible
+// record is in use.
 Handle NewChannelLocked(MixerState& mixer) {
-    mixer.channels.emplace_back();
-    return static_cast<Handle>(mixer.channels.size());
+    int index;
+    if (!mixer.freeRecords.empty()) {
+        index = mixer.freeRecords.back();
+        mixer.freeRecords.pop_back();
+    } else if (mixer.channels.size() < static_cast<size_t>(internal::kMaxChannelRecords)) {
+        index = static_cast<int>(mixer.channels.size());
+        mixer.channels.emplace_back();
+    } else {
+        return 0;
+    }
+    Channel& channel = mixer.channels[index];
+    const int generation = channel.generation;
+    channel = Channel{};
+    channel.generation = generation;
+    return HandleOf(index, generation);
 }
 
 // A silent channel (a rate of 0) would never finish; rates stay within
@@ -131,11 +151,23 @@ bool AudioIsPlaying(Handle channel) {
 }
 
 void AudioFreeChannel(Handle channel) {
-    EditChannel(channel, [](Channel& c, MixerState&) {
-        // Handles are never reused; the mixer drops the channel at its next block.
+    EditChannel(channel, [](Channel& c, MixerState& mixer) {
+        const int index = static_cast<int>(&c - mixer.channels.data());
+        // Out of the mixer's list at once: the record may be cued and resumed
+        // again before the next block, and must not be listed twice then.
+        if (c.listed) std::erase(mixer.active, index);
+        const int nextGeneration = (c.generation + 1) % internal::kChannelGenerations;
         c = Channel{};
         c.exists = false;
+        c.generation = nextGeneration;
+        mixer.freeRecords.push_back(index);
     });
+}
+
+int AudioChannelRecords() {
+    MixerState& mixer = internal::Mixer();
+    std::lock_guard<std::mutex> guard(mixer.lock);
+    return static_cast<int>(mixer.channels.size());
 }
 
 ChannelInfo AudioGetChannelInfo(Handle channel) {

@@ -160,6 +160,19 @@ TEST_F(EffectsTest, JingleUsesMusicVolumeAndCutsOffTheLastOne) {
     EXPECT_EQ(effectCursor, 20);
 }
 
+// A long evening: thousands of effects, each cutting off the one still
+// sounding in its slot, and a jingle each time cutting off the last. The
+// mixer keeps one record per slot and one for the jingle, however long it goes.
+TEST_F(EffectsTest, CutOffEffectsAndJinglesDoNotGrowTheChannelList) {
+    const int recordsBefore = platform::AudioChannelRecords();
+    for (int round = 0; round < 3000; ++round) {
+        PlayEffect(98, 1, 1, 0);
+        PlayJingle(EffectTable[98]);
+    }
+    ASSERT_TRUE(platform::AudioIsPlaying(ChannelTable[effectCursor])) << "nothing was mixed, so all are cut off";
+    EXPECT_LE(platform::AudioChannelRecords(), recordsBefore + 236 + 1);
+}
+
 TEST_F(EffectsTest, LoadEffectsLogsOnlyTheFilesFound) {
     platform::DeleteFile("098.wav");
     WriteWav("002.wav", 16);

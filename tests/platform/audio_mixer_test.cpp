@@ -259,6 +259,52 @@ TEST_F(Mixer, SettingsAreClampedAndNonsenseIgnored) {
     EXPECT_FALSE(info.cued);
 }
 
+// A long run frees and makes channels without end: the records of freed
+// channels are used again, and a handle kept after its free never reaches the
+// record's next user, however often the record has been used since.
+TEST_F(Mixer, FreedChannelsAreUsedAgainAndOldHandlesReachNothing) {
+    const Handle sound = Load(std::vector<int16_t>(100, 16384));
+    const int recordsBefore = platform::AudioChannelRecords();
+    for (int round = 0; round < 70000; ++round) {  // past the wrap of the handles' generations
+        const Handle channel = round % 2 ? platform::AudioCue(sound) : platform::AudioNewChannel();
+        ASSERT_GT(channel, 0) << round;
+        platform::AudioCue(sound, channel);
+        platform::AudioResume(channel);
+        platform::AudioStop(channel);
+        platform::AudioFreeChannel(channel);
+    }
+    EXPECT_LE(platform::AudioChannelRecords(), recordsBefore + 1);
+
+    const Handle old = platform::AudioNewChannel();
+    platform::AudioFreeChannel(old);
+    const Handle reused = Track(platform::AudioCue(sound));
+    EXPECT_NE(reused, old);
+    platform::AudioResume(reused);
+    platform::AudioSetVolume(old, 0.5f);
+    platform::AudioStop(old);
+    platform::AudioFreeChannel(old);
+    EXPECT_EQ(platform::AudioCue(sound, old), 0);
+    EXPECT_FALSE(platform::AudioIsPlaying(old));
+    EXPECT_EQ(platform::AudioGetChannelInfo(old).sound, 0);
+    EXPECT_TRUE(platform::AudioIsPlaying(reused));
+    EXPECT_FLOAT_EQ(Mix(1)[0].left, 0.5f) << "the old handle changed the new voice";
+}
+
+// A channel freed while playing and made again before the next mixed block is
+// mixed once per block, not once for each time it was started.
+TEST_F(Mixer, AChannelFreedWhilePlayingAndUsedAgainPlaysOnce) {
+    const Handle sound = Load({16384, 8192, -16384, 4096});  // 0.5, 0.25, -0.5, 1/8
+    const Handle first = platform::AudioCue(sound);
+    platform::AudioResume(first);
+    EXPECT_FLOAT_EQ(Mix(1)[0].left, 0.5f);
+    platform::AudioFreeChannel(first);
+    const Handle second = Track(platform::AudioCue(sound));
+    platform::AudioResume(second);
+    const std::vector<Frame> mixed = Mix(2);
+    EXPECT_FLOAT_EQ(mixed[0].left, 0.5f);
+    EXPECT_FLOAT_EQ(mixed[1].left, 0.25f);
+}
+
 TEST_F(Mixer, HandleZeroAndUnknownHandlesAreHarmless) {
     const Handle sound = Load({16384});
     for (Handle bad : {0, -4, 999999}) {

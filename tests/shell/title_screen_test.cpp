@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/effects.h"
 #include "display/assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/settings_panel.h"
 #include "input/controls.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "scores/online.h"
@@ -142,6 +144,26 @@ TEST_F(TitleScreenTest, ZHeldIntoTheGameMustBeReleasedBeforeTheNextStart) {
     SetKey(kZ, true);
     Frames(2);
     EXPECT_EQ(games, 2);
+}
+
+// Every start stops the music track still sounding in slot 1; over a long
+// evening of games the mixer's channel list stays as it was.
+TEST_F(TitleScreenTest, StartsOverSoundingMusicDoNotGrowTheChannelList) {
+    const platform::Handle note = platform::AudioLoadWav(HERON_DATA_DIR "/Common/badgeget.wav", 0);
+    ASSERT_NE(note, 0);
+    const int recordsBefore = platform::AudioChannelRecords();
+    for (int round = 1; round <= 100; ++round) {
+        ChannelTable[1] = platform::AudioCue(note);  // a note of track 1, as the music leaves it
+        platform::AudioResume(ChannelTable[1]);
+        SetKey(kZ, true);
+        Frames(2);
+        SetKey(kZ, false);
+        Frames(1);
+        ASSERT_EQ(games, round);
+        ASSERT_EQ(ChannelTable[1], 0);
+    }
+    EXPECT_LE(platform::AudioChannelRecords(), recordsBefore + 1);
+    platform::AudioFreeSound(note);
 }
 
 TEST_F(TitleScreenTest, NoStartWhileSettingsPanelIsOpen) {
