@@ -37,10 +37,19 @@ bool SplitHostAndPort(const std::string& text, std::string& host, int& port) {
 
 }  // namespace
 
-bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
+bool ReadCommandLine(int argc, const char* const* argv, std::string& error, CommandLineRequest& request) {
+    request = CommandLineRequest::Play;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         std::string value;
+        if (option == "--help" || option == "-h") {
+            request = CommandLineRequest::Help;
+            return true;
+        }
+        if (option == "--version") {
+            request = CommandLineRequest::Version;
+            return true;
+        }
         if (option == kScoreServerOption) {
             if (i + 1 >= argc) {
                 error = std::string(kScoreServerOption) + " needs a server: " + kScoreServerOption + " HOST[:PORT]";
@@ -50,7 +59,7 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
         } else if (option.rfind(std::string(kScoreServerOption) + "=", 0) == 0) {
             value = option.substr(std::string(kScoreServerOption).size() + 1);
         } else {
-            error = "unknown option " + option + " (the one option is " + kScoreServerOption + " HOST[:PORT])";
+            error = "unknown option " + option + " (OneHeronWren --help lists the options)";
             return false;
         }
         std::string host;
@@ -65,3 +74,33 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
     }
     return true;
 }
+
+bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
+    CommandLineRequest request;
+    if (!ReadCommandLine(argc, argv, error, request)) return false;
+    if (request == CommandLineRequest::Play) return true;
+    error = "this program does not take --help or --version";
+    return false;
+}
+
+std::string UsageText() {
+    return "Usage: OneHeronWren [--score-server HOST[:PORT]]\n"
+           "       OneHeronWren --help | --version\n"
+           "\n"
+           "One Heron Wren, a small arcade game: dive the heron through three worlds.\n"
+           "Without options it plays offline.\n"
+           "\n"
+           "  --score-server HOST[:PORT]  share scores through the score server at HOST\n"
+           "                              (port 80 when none is given; write an IPv6\n"
+           "                              address with a port as [ADDRESS]:PORT)\n"
+           "  -h, --help                  show this help and exit\n"
+           "  --version                   show the name and version and exit\n"
+           "\n"
+           "Settings, scores, screenshots and the log (Debug.txt) are kept in the Files\n"
+           "folder beside the program.\n"
+           "\n"
+           "Exit codes: 0 closed normally, 1 no display could be opened, 2 a mistake on\n"
+           "the command line.\n";
+}
+
+std::string VersionLine() { return std::string("OneHeronWren (One Heron Wren) ") + kGameVersion + "\n"; }

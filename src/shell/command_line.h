@@ -1,8 +1,24 @@
 #pragma once
 // The program's options. Without any, the game runs as it always does.
 //   --score-server HOST[:PORT]   use the online scores of that server (port 80 when none is given)
+//   -h, --help                   the usage on standard output
+//   --version                    the name and version on standard output
 #include <string>
 
+inline constexpr const char* kGameVersion = "1.0.0";
+
+// What the command line asks for: the game itself, or one of the answers that
+// are printed before anything is opened.
+enum class CommandLineRequest { Play, Help, Version };
+
 // Reads the options into onlineEnabled and the score server's host and port.
-// False, with a message for the player in error, when an option is not understood.
+// False, with a message for the player in error, when an option is not
+// understood. --help and --version answer at once: the options after them are
+// not read, as with most programs.
+bool ReadCommandLine(int argc, const char* const* argv, std::string& error, CommandLineRequest& request);
+// The same for callers that only ever play.
 bool ReadCommandLine(int argc, const char* const* argv, std::string& error);
+
+// The text --help prints, and the line --version prints.
+std::string UsageText();
+std::string VersionLine();

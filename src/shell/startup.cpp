@@ -105,9 +105,15 @@ bool StartUp(const std::string& baseFolder) {
 
 int Main(int argc, const char* const* argv) {
     std::string optionError;
-    if (!ReadCommandLine(argc, argv, optionError)) {
+    CommandLineRequest request;
+    if (!ReadCommandLine(argc, argv, optionError, request)) {
         std::cerr << "One Heron Wren: " << optionError << "\n";
         return 2;
+    }
+    // Answered before any window, folder or file is touched.
+    if (request != CommandLineRequest::Play) {
+        std::cout << (request == CommandLineRequest::Help ? UsageText() : VersionLine()) << std::flush;
+        return 0;
     }
     if (!StartUp()) {
         CloseLog();

@@ -13,6 +13,7 @@ bool StartUp(const std::string& baseFolder = {});
 // reading): display setup and loading take at least that long together.
 void WaitForMinimumLoadingTime(int32_t t0);
 // The options (see command_line.h), StartUp, then the title screen and the
-// closing screen. Returns 2 for an option not understood and 1 when start-up
-// fails; otherwise the closing screen ends the process.
+// closing screen. Returns 0 after answering --help or --version, 2 for an
+// option not understood and 1 when start-up fails; otherwise the closing
+// screen ends the process.
 int Main(int argc = 0, const char* const* argv = nullptr);

@@ -2,20 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "platform/graphics.h"
+#include "platform/system.h"
 #include "scores/online.h"
 #include "shell/identity.h"
+#include "shell/startup.h"
+#include "support/temp_folder.h"
 
 namespace {
 
+void ForgetScoreServer() {
+    onlineEnabled = 0;
+    scoreServerHost.clear();
+    scoreServerPort = 80;
+}
+
 TEST(CommandLineTest, TheScoreServerOptionSwitchesTheServiceOn) {
+    using Request = CommandLineRequest;
     const struct {
         std::vector<const char*> args;
         bool ok;
         int enabled;
         std::string host;
         int port;
+        Request request = Request::Play;
     } cases[] = {
         {{}, true, 0, "", 80},
         {{"--score-server", "scores.example.org"}, true, 1, "scores.example.org", 80},
@@ -30,24 +43,93 @@ TEST(CommandLineTest, TheScoreServerOptionSwitchesTheServiceOn) {
         {{"--score-server", "host:"}, false, 0, "", 80},
         {{"--score-server", ":80"}, false, 0, "", 80},
         {{"--fullscreen"}, false, 0, "", 80},
+        // --help and --version answer at once; a mistake before them still counts.
+        {{"--help"}, true, 0, "", 80, Request::Help},
+        {{"-h"}, true, 0, "", 80, Request::Help},
+        {{"--version"}, true, 0, "", 80, Request::Version},
+        {{"--help", "--no-such-option"}, true, 0, "", 80, Request::Help},
+        {{"--version", "--help"}, true, 0, "", 80, Request::Version},
+        {{"--score-server", "host:81", "--help"}, true, 1, "host", 81, Request::Help},
+        {{"--no-such-option", "--help"}, false, 0, "", 80},
+        {{"--help=all"}, false, 0, "", 80},
+        {{"--versions"}, false, 0, "", 80},
     };
     for (const auto& c : cases) {
-        onlineEnabled = 0;
-        scoreServerHost.clear();
-        scoreServerPort = 80;
+        ForgetScoreServer();
         std::vector<const char*> argv{"OneHeronWren"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         std::string error;
+        Request request = Request::Version;
         const std::string shown = c.args.empty() ? "(none)" : c.args.back();
-        EXPECT_EQ(ReadCommandLine(int(argv.size()), argv.data(), error), c.ok) << shown;
+        EXPECT_EQ(ReadCommandLine(int(argv.size()), argv.data(), error, request), c.ok) << shown;
         EXPECT_EQ(error.empty(), c.ok) << shown;
+        if (c.ok) {
+            EXPECT_EQ(request, c.request) << shown;
+        }
         EXPECT_EQ(onlineEnabled, c.enabled) << shown;
         EXPECT_EQ(scoreServerHost, c.host) << shown;
         EXPECT_EQ(scoreServerPort, c.port) << shown;
     }
-    onlineEnabled = 0;
-    scoreServerHost.clear();
-    scoreServerPort = 80;
+    ForgetScoreServer();
+}
+
+// The whole program's answer: the text on standard output, exit code 0, and
+// nothing opened or written (no window, no change of folder, no log, no
+// Setup.ini).
+TEST(CommandLineTest, HelpAndVersionAnswerBeforeAnythingIsOpened) {
+    const struct {
+        const char* option;
+        const char* starts;
+    } cases[] = {
+        {"--help", "Usage: OneHeronWren [--score-server HOST[:PORT]]\n"},
+        {"-h", "Usage: OneHeronWren [--score-server HOST[:PORT]]\n"},
+        {"--version", "OneHeronWren (One Heron Wren) "},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempFolder folder;
+        const std::string before = platform::CurrentDir();
+        const char* argv[] = {"OneHeronWren", c.option};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = Main(2, argv);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << c.option;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << c.option << ": " << out;
+        EXPECT_EQ(out.back(), '\n') << c.option;
+        EXPECT_EQ(err, "") << c.option;
+        EXPECT_FALSE(platform::DisplayIsOpen()) << c.option;
+        EXPECT_EQ(platform::CurrentDir(), before) << c.option;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.option;
+    }
+    ForgetScoreServer();
+}
+
+TEST(CommandLineTest, AMistakeIsToldOnStandardErrorWithExitCode2) {
+    testing_support::TempFolder folder;
+    const char* argv[] = {"OneHeronWren", "--hlep"};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = Main(2, argv);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "One Heron Wren: unknown option --hlep (OneHeronWren --help lists the options)\n");
+}
+
+// Callers that only play take no --help or --version.
+TEST(CommandLineTest, ThePlayOnlyReaderRefusesHelpAndVersion) {
+    for (const char* option : {"--help", "--version"}) {
+        const char* argv[] = {"OneHeronWren", option};
+        std::string error;
+        EXPECT_FALSE(ReadCommandLine(2, argv, error)) << option;
+        EXPECT_FALSE(error.empty()) << option;
+    }
+    const char* argv[] = {"OneHeronWren", "--score-server", "host"};
+    std::string error;
+    EXPECT_TRUE(ReadCommandLine(3, argv, error));
+    ForgetScoreServer();
 }
 
 }  // namespace
