@@ -167,7 +167,8 @@ TEST_F(SongPlayerTest, PathsThatCannotBeOpenedEndWithAMessage) {
 // standard error, with the first line of its kind, and the song still plays.
 // A song of drums alone needs no chords and gets no word.
 TEST_F(SongPlayerTest, IgnoredLinesAreWarnedAboutOnceEach) {
-    std::vector<std::string> lines = {"; a comment is no mistake", "\"1000\"", "Stretch = false", "[TEMPO]",
+    std::vector<std::string> lines = {"; a comment is no mistake", "\"1000\"", "Stretch = false",
+                                      "[TEMPO\x1b[2J" + std::string(100, '=') + "]",
                                       "[DRUMS]", "Stretch = slowly", "Stretch = quickly"};
     for (int n = 0; n < 1000; ++n) lines.push_back("\"1000\"");
     lines.insert(lines.end(), {"[BASS]", "\"q\""});  // never heard: there are no chords
@@ -176,7 +177,9 @@ TEST_F(SongPlayerTest, IgnoredLinesAreWarnedAboutOnceEach) {
     EXPECT_EQ(run.code, 0) << run.err;
     const std::string expected[] = {
         "song_player: songs/faulty.ini:2: line before the first section header ignored: \"1000\" (and 1 more)\n",
-        "song_player: songs/faulty.ini:4: unknown section header ignored: [TEMPO]\n",
+        // A terminal is never sent a control character, nor the whole of a long line.
+        "song_player: songs/faulty.ini:4: unknown section header ignored: [TEMPO?[2J" + std::string(50, '=') +
+            "...\n",
         "song_player: songs/faulty.ini:1006: line past the 998 a section keeps ignored: \"1000\" (and 1 more)\n",
         "song_player: songs/faulty.ini:6: stretch line with a word other than FALSE, RANDOM, RANDOM+ or DOUBLE "
         "ignored: Stretch = slowly (and 1 more)\n",

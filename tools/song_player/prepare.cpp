@@ -64,10 +64,23 @@ std::string SongPathFault(const std::string& path) {
     return {};
 }
 
+// A line as the terminal may show it: control characters as "?", and no
+// more than a screen line of a long one.
+std::string Shown(const std::string& line) {
+    constexpr size_t kMostShown = 60;
+    std::string shown;
+    for (char c : line.substr(0, kMostShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown.push_back(byte < 32 || byte == 127 ? '?' : c);
+    }
+    if (line.size() > kMostShown) shown += "...";
+    return shown;
+}
+
 void Warn(const std::string& song, const SongNotes::Ignored& kind, const char* what) {
     if (kind.count == 0) return;
     std::fprintf(stderr, "song_player: %s:%d: %s ignored: %s", song.c_str(), kind.firstLine, what,
-                 kind.firstText.c_str());
+                 Shown(kind.firstText).c_str());
     if (kind.count > 1) std::fprintf(stderr, " (and %d more)", kind.count - 1);
     std::fprintf(stderr, "\n");
 }
