@@ -28,8 +28,14 @@ constexpr const char* kInstrumentNames[kInstruments + 1] = {"", "bass", "lead", 
 
 Sequencer& S() { return sequencer; }
 
+constexpr MusicDraws kSharedDraws{SeedRandom, RandInt, RandReal};
+MusicDraws draws = kSharedDraws;
+
+int DrawInt(int low, int high) { return draws.integer(low, high); }
+double DrawReal(double low, double high) { return draws.real(low, high); }
+
 // The sequencer's seeds are 64-bit sums; the generator takes their low bits.
-void SeedMusic(int64_t value) { SeedRandom(static_cast<int32_t>(static_cast<uint32_t>(value))); }
+void SeedMusic(int64_t value) { draws.seed(static_cast<int32_t>(static_cast<uint32_t>(value))); }
 
 int64_t BarSeed() { return int64_t{S().songSeed} * 1024 + S().bar + S().barsPlayed; }
 
@@ -58,8 +64,8 @@ void PickSamples(int instrument) {
         return;
     }
     do {
-        pick[0] = RandInt(1, count);
-        pick[1] = RandInt(1, count);
+        pick[0] = DrawInt(1, count);
+        pick[1] = DrawInt(1, count);
     } while (pick[0] == pick[1]);
 }
 
@@ -125,19 +131,19 @@ void FillStepGrid() {
 void StartSection() {
     Sequencer& s = S();
     for (int i = 1; i <= kInstruments; ++i) {
-        s.sampleChoice[i] = s.samplePick[i][RandInt(0, 1)];
-        s.decayChoice[i] = RandInt(0, 1);
+        s.sampleChoice[i] = s.samplePick[i][DrawInt(0, 1)];
+        s.decayChoice[i] = DrawInt(0, 1);
     }
     s.bar = 1;
     s.chordLine = PickLine(song::Chords, 13);
     for (int t = 0; t < kMusicTracks; ++t) {
         s.trackMuted[t] = s.nextMuted[t];
-        s.nextMuted[t] = RandInt(0, 1);
-        s.leadIn[t] = RandInt(1, 2);
+        s.nextMuted[t] = DrawInt(0, 1);
+        s.leadIn[t] = DrawInt(1, 2);
     }
     // Some drums and one of bass and lead always play.
-    if (s.trackMuted[0] == 1 && s.trackMuted[1] == 1) s.trackMuted[RandInt(0, 1)] = 0;
-    if (s.trackMuted[2] == 1 && s.trackMuted[3] == 1) s.trackMuted[RandInt(2, 3)] = 0;
+    if (s.trackMuted[0] == 1 && s.trackMuted[1] == 1) s.trackMuted[DrawInt(0, 1)] = 0;
+    if (s.trackMuted[2] == 1 && s.trackMuted[3] == 1) s.trackMuted[DrawInt(2, 3)] = 0;
     s.trackPattern[0] = PickPattern(song::Drums, 3);
     s.trackPattern[1] = PickPattern(song::Drums, 7);
     s.trackPattern[2] = PickPattern(song::Bass, 13);
@@ -150,11 +156,11 @@ void StartSection() {
 const std::string* DrawLine(int section, int salt) {
     SeedMusic(BarSeed() + salt);
     const int64_t discards = int64_t{S().barsPlayed} * 4 + salt;
-    for (int64_t i = 0; i < discards; ++i) RandInt(0, 1000);
+    for (int64_t i = 0; i < discards; ++i) DrawInt(0, 1000);
     const std::vector<std::string>& lines = songLines.lines[section];
     const int count = std::min(songLines.lineCount[section], static_cast<int>(lines.size()));
     if (count <= 0) return nullptr;
-    return &lines[static_cast<size_t>(RandInt(1, count) - 1)];
+    return &lines[static_cast<size_t>(DrawInt(1, count) - 1)];
 }
 
 // The sounds of one step, under the chord of its quarter bar.
@@ -241,8 +247,8 @@ void StartSongFile(const std::string& path, int32_t seed, int beatMs) {
     Sequencer& s = S();
     // The kits come from whatever the generator holds now, before the song's seed.
     do {
-        s.kitA = RandInt(1, kKits);
-        s.kitB = RandInt(1, kKits);
+        s.kitA = DrawInt(1, kKits);
+        s.kitB = DrawInt(1, kKits);
     } while (s.kitA == s.kitB);
     LoadKits(s.kitA, s.kitB);
     if (!ReadSongFile(path)) return;  // the music that was playing goes on
@@ -259,10 +265,10 @@ void StartSongFile(const std::string& path, int32_t seed, int beatMs) {
     s.bar = -1;
     s.step = -1;
     s.stepMs = beatMs / 2;
-    for (int t = 0; t < kMusicTracks; ++t) s.nextMuted[t] = RandInt(0, 1);
+    for (int t = 0; t < kMusicTracks; ++t) s.nextMuted[t] = DrawInt(0, 1);
     for (int i = 1; i <= kInstruments; ++i) PickSamples(i);
     for (int which = 0; which < 2; ++which)
-        for (int i = 1; i <= kInstruments; ++i) s.decayRate[i][which] = RandReal(kDecay[i].low, kDecay[i].high);
+        for (int i = 1; i <= kInstruments; ++i) s.decayRate[i][which] = DrawReal(kDecay[i].low, kDecay[i].high);
     NextBar();
     s.nextStepTime = static_cast<int32_t>(static_cast<uint32_t>(ClockMs()) + kFirstStepDelayMs);
     s.musicPlaying = 1;
@@ -279,6 +285,8 @@ void StopMusic() {
 }
 
 void SetPanWidth(double width) { S().panWidth = width; }
+
+void UseMusicDraws(const MusicDraws& source) { draws = source; }
 
 void NextBar() {
     Sequencer& s = S();
@@ -298,7 +306,7 @@ std::string PickLine(int section, int salt) {
 std::string PickPattern(int section, int salt) {
     const std::string* line = DrawLine(section, salt);
     if (!line) return {};
-    const int r = RandInt(0, 2);
+    const int r = DrawInt(0, 2);
     return StretchPattern(*line, songLines.stretch[section], r);
 }
 
@@ -338,4 +346,5 @@ void ResetMusic() {
     sequencer = Sequencer{};
     songLines = SongLines{};
     musicFolder = "music/";
+    draws = kSharedDraws;
 }

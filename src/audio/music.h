@@ -57,9 +57,20 @@ void MusicFrame();  // at most one step of the sequencer, once per frame
 std::string KitSamplePath(int kit, int n);
 std::string InstrumentPath(int instrument, int n);
 
+// Where the sequencer's random numbers come from: the program's shared
+// generator, whose every reseeding also fixes what other code draws next.
+// Tests put a generator of their own here to follow the draws one by one.
+struct MusicDraws {
+    void (*seed)(int32_t value);
+    int (*integer)(int low, int high);        // low to high inclusive
+    double (*real)(double low, double high);
+};
+void UseMusicDraws(const MusicDraws& draws);
+
 // The sequencer's parts, for tests.
 void NextBar();
 std::string PickLine(int section, int salt);
 std::string PickPattern(int section, int salt);
-// Back to the start: no song, an empty bank, every slot cleared (tests).
+// Back to the start: no song, an empty bank, every slot cleared, the shared
+// generator (tests).
 void ResetMusic();

@@ -55,30 +55,45 @@ bool StretchMode(const std::string& upper, int& mode) {
 
 class SongReader {
 public:
-    explicit SongReader(SongLines& into) : song_(into) {}
+    SongReader(SongLines& into, SongNotes& notes) : song_(into), notes_(notes) {}
 
     void Line(const std::string& raw) {
+        ++lineNumber_;
         const std::string line = Trimmed(raw);
         if (line.empty()) return;
         if (line[0] == '[') {
             const int section = HeaderSection(line);
             if (section >= 0) current_ = section;
+            else Note(notes_.unknownHeader, line);
             return;
         }
-        if (current_ < 0) return;  // nothing counts before the first header
         const std::string upper = UpperCased(line);
-        if (upper.rfind("STRETCH", 0) == 0) {
+        const bool stretch = upper.rfind("STRETCH", 0) == 0;
+        if (!stretch && line[0] != '"') return;  // comments, blank lines, other keys
+        if (current_ < 0) {
+            Note(notes_.beforeHeader, line);  // nothing counts before the first header
+        } else if (stretch) {
             int mode = 0;
             if (StretchMode(upper, mode)) song_.stretch[current_] = mode;
-        } else if (line[0] == '"') {
+            else Note(notes_.unknownStretch, line);
+        } else {
             AddPattern(line);
         }
     }
 
 private:
+    void Note(SongNotes::Ignored& kind, const std::string& line) {
+        if (kind.count++ > 0) return;
+        kind.firstLine = lineNumber_;
+        kind.firstText = line;
+    }
+
     void AddPattern(const std::string& line) {
         std::vector<std::string>& lines = song_.lines[current_];
-        if (static_cast<int>(lines.size()) >= kMaxSongLines) return;
+        if (static_cast<int>(lines.size()) >= kMaxSongLines) {
+            Note(notes_.pastCap, line);
+            return;
+        }
         std::string pattern;
         for (char c : line)
             if (c != '"') pattern.push_back(c);
@@ -87,19 +102,23 @@ private:
     }
 
     SongLines& song_;
+    SongNotes& notes_;
     int current_ = -1;
+    int lineNumber_ = 0;
 };
 
 }  // namespace
 
-bool ReadSongFile(const std::string& path) {
+bool ReadSongFile(const std::string& path, SongNotes* notes) {
     // Read into a fresh store first: a file that fails half-way leaves the
     // song that was playing untouched.
     SongLines fresh;
-    SongReader reader(fresh);
+    SongNotes freshNotes;
+    SongReader reader(fresh, freshNotes);
     if (!platform::ForEachTextLine(path, kMaxSongLineChars, [&reader](const std::string& line) { reader.Line(line); }))
         return false;
     songLines = std::move(fresh);
+    if (notes) *notes = std::move(freshNotes);
     return true;
 }
 

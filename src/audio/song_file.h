@@ -28,9 +28,25 @@ extern SongLines songLines;
 // "music/" inside the game's folder.
 extern std::string musicFolder;
 
+// The lines a reader passed over that a composer most likely meant to count:
+// per kind, how many there were and the first of them (1-based line number
+// and its trimmed text). The game plays on without them; the song player
+// warns about them.
+struct SongNotes {
+    struct Ignored {
+        int count = 0;
+        int firstLine = 0;
+        std::string firstText;
+    };
+    Ignored beforeHeader;    // pattern and stretch lines before any section header
+    Ignored unknownHeader;   // bracket lines that are none of the five headers
+    Ignored pastCap;         // pattern lines past a section's kMaxSongLines
+    Ignored unknownStretch;  // stretch lines whose word is none of the four modes
+};
+
 // Reads a song file into songLines. A file that cannot be read returns false
-// and leaves songLines as it was.
-bool ReadSongFile(const std::string& path);
+// and leaves songLines as it was. With notes, also fills them in.
+bool ReadSongFile(const std::string& path, SongNotes* notes = nullptr);
 // The song of that name in the music folder of the sequencer.
 bool ReadSong(const std::string& name);
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -375,6 +377,224 @@ TEST_F(MusicTest, StopMusicClearsTheMusicSlotsAndAMissingSongChangesNothing) {
     platform::harness::AdvanceClock(1000);
     MusicFrame();
     for (int slot = 0; slot < 20; ++slot) EXPECT_EQ(ChannelTable[slot], 0) << slot;
+}
+
+// A generator simple enough to follow with pencil and paper, so that the
+// expected picks below are worked out from the sequencer's rules alone. After
+// seed s, draw k (0, 1, 2, ..., counting every draw since the seed) gives
+// low + (s + k) mod (high - low + 1) as an integer, and as a real low when
+// s + k is even, high when it is odd. Every call is logged: "s1024" a seed,
+// "i0-1000" an integer draw, "r0.09-0.14" a real one; a run of one call is
+// written once with its count ("i0-1000*13"), a run of one pair of calls as
+// "(i0-1 i1-2)*20".
+namespace pencil {
+
+int64_t seeded = 0;
+int64_t drawn = 0;
+std::vector<std::string> calls;
+
+void Seed(int32_t value) {
+    seeded = value;
+    drawn = 0;
+    calls.push_back("s" + std::to_string(value));
+}
+
+int64_t Next() { return seeded + drawn++; }
+
+int Integer(int low, int high) {
+    calls.push_back("i" + std::to_string(low) + "-" + std::to_string(high));
+    const int64_t span = int64_t{high} - low + 1;
+    return low + static_cast<int>((Next() % span + span) % span);
+}
+
+double Real(double low, double high) {
+    std::ostringstream call;
+    call << "r" << low << "-" << high;
+    calls.push_back(call.str());
+    return Next() % 2 == 0 ? low : high;
+}
+
+// The calls since the last look, runs folded; the log starts again.
+std::string Log() {
+    std::string log;
+    size_t i = 0;
+    while (i < calls.size()) {
+        size_t run = 1;
+        while (i + run < calls.size() && calls[i + run] == calls[i]) ++run;
+        std::string item = calls[i];
+        size_t width = 1;
+        if (run == 1 && i + 3 < calls.size() && calls[i + 2] == calls[i] && calls[i + 3] == calls[i + 1]) {
+            width = 2;
+            while (i + 2 * run + 1 < calls.size() && calls[i + 2 * run] == calls[i] &&
+                   calls[i + 2 * run + 1] == calls[i + 1])
+                ++run;
+            item = "(" + calls[i] + " " + calls[i + 1] + ")";
+        }
+        log += (log.empty() ? "" : " ") + item + (run > 1 ? "*" + std::to_string(run) : "");
+        i += width * run;
+    }
+    calls.clear();
+    return log;
+}
+
+}  // namespace pencil
+
+// Every section and stretch mode with a few single-step lines, so that a pick
+// shows which line it took and how often it was stretched. Chord lines of one
+// and two bars; lead has three samples, bass and accompaniment two.
+const Lines kPencilSong = {
+    "[DRUMS]",  "Stretch = Random+", "\"1\"",     "\"2\"",        "\"3\"",
+    "[CHORDS]", "\"qqqq\"",          "\"rrrrtttt\"", "\"yy\"",
+    "[BASS]",   "Stretch = Random",  "\"q\"",     "\"w\"",        "\"e\"",
+    "[MELODY]", "\"i\"",             "\"o\"",     "\"p\"",  // no stretch line: stretched once
+    "[ACCOMPANY]", "Stretch = Double", "\"x\"", "\"c\"", "\"v\"", "\"b\""};
+
+class PencilDrawsTest : public MusicTest {
+protected:
+    void SetUp() override {
+        MusicTest::SetUp();
+        WriteTestWav(InstrumentPath(2, 3), 20000);
+        LoadInstruments();
+        UseMusicDraws({pencil::Seed, pencil::Integer, pencil::Real});
+        pencil::Seed(0);  // what the generator holds before the song: the kits come from it
+        pencil::calls.clear();
+    }
+};
+
+// Song seed 1. The sums every pick below comes from, with B the bars played
+// (0 in the first bar) and the bar always 1 when a section picks:
+// - a pick with salt σ is seeded with 1024 + 1 + B + σ and throws away 4B + σ
+//   draws, so its line is 1 + (1025 + 5B + 2σ) mod (lines) and its stretch
+//   draw r = (1026 + 5B + 2σ) mod 3;
+// - the chord pick (σ 13) is seeded with 1038 + B and uses draws up to
+//   4B + 13; track t's next mute is then draw 4B + 14 + 2t, giving
+//   (1052 + 5B) mod 2 = B mod 2 for every track, and its lead-in draw
+//   4B + 15 + 2t gives 1 + (B + 1) mod 2; the unmute draws are 4B + 54 and on;
+// - a new section's bar seed is 1024 + bar + bars played before the bar
+//   starts; its draws 0, 2, 4 choose the sample (side (seed) mod 2 of the two
+//   picks) and 1, 3, 5 the decay ((seed + 1) mod 2).
+// Salts: drums A 3, drums B 7, bass 13, lead 19, accompaniment 29.
+TEST_F(PencilDrawsTest, PicksFollowTheRulesBarByBar) {
+    Start(kPencilSong, 1);
+    // Before the seed: kits 1 + 0 mod 4 and 1 + 1 mod 4.
+    EXPECT_EQ(sequencer.kitA, 1);
+    EXPECT_EQ(sequencer.kitB, 2);
+    // Seed 1024: draws 0-19 the first mutes, 20-25 the sample picks, 26-31 the decays.
+    // Bass 1 + 1044 % 2, 1 + 1045 % 2; lead 1 + 1046 % 3, 1 + 1047 % 3; accompaniment 1 + 1048 % 2, 1 + 1049 % 2.
+    EXPECT_EQ(sequencer.samplePick[1], (std::array<int, 2>{1, 2}));
+    EXPECT_EQ(sequencer.samplePick[2], (std::array<int, 2>{3, 1}));
+    EXPECT_EQ(sequencer.samplePick[3], (std::array<int, 2>{1, 2}));
+    // 1050 even: bass low; 1051 odd: lead high; 1052: accompaniment low; then 1053 high, 1054 low, 1055 high.
+    EXPECT_EQ(sequencer.decayRate[1], (std::array<double, 2>{0.09, 0.14}));
+    EXPECT_EQ(sequencer.decayRate[2], (std::array<double, 2>{0.08, 0.055}));
+    EXPECT_EQ(sequencer.decayRate[3], (std::array<double, 2>{0.08, 0.11}));
+    // The first section plays the song start's mutes, (1024 + t) mod 2, on all twenty tracks.
+    for (int t = 0; t < kMusicTracks; ++t) EXPECT_EQ(sequencer.trackMuted[t], t % 2) << t;
+
+    const struct {
+        int barsPlayed, bar;
+        const char* chords;
+        std::array<const char*, kPlayedTracks> patterns;  // drums A, drums B, bass, lead, accompaniment
+        const char* muted;                                // tracks 0-4 in this section
+        int nextMuted, leadIn;                            // the same for all twenty tracks
+        std::array<int, 3> samples;                       // bass, lead, accompaniment
+        int decay;
+    } rows[] = {
+        // Bar seed 1024 - 1 - 1 = 1022: samples side 0, decay 1023 % 2 = 1.
+        // Chords 1 + 1051 % 3 = 2. Mutes from the song start; next 0 % 2, lead-in 1 + 1 % 2.
+        // A: 1031 % 3 = 2, r 1032 % 3 = 0 as written. B: 1039 % 3 = 1, r 1040 % 3 = 2 twice.
+        // Bass: 1051 % 3 = 1, r 1052 % 3 = 2 once. Lead: 1063 % 3 = 1. Accompaniment: 1083 % 4 = 3.
+        {0, 1, "rrrrtttt", {"3", "2   ", "w ", "o ", "b   "}, "01010", 0, 2, {1, 3, 1}, 1},
+        // Bar seed 1025; bar 2 of 2: nothing is drawn, nothing changes.
+        {1, 2, "rrrrtttt", {"3", "2   ", "w ", "o ", "b   "}, "01010", 0, 2, {1, 3, 1}, 1},
+        // Bar seed 1024 + 2 + 1 = 1027: side 1, decay 0. Chords 1 + 1061 % 3 = 3.
+        // Next 2 % 2 = 0, lead-in 1 + 3 % 2 = 2.
+        // A: 1041 % 3 = 0, r 1042 % 3 = 1 once. B: 1049 % 3 = 2, r 1050 % 3 = 0 as written.
+        // Bass: 1061 % 3 = 2, r 1062 % 3 = 0 as written. Lead: 1073 % 3 = 2. Accompaniment: 1093 % 4 = 1.
+        {2, 1, "yy", {"1 ", "3", "e", "p ", "c   "}, "00000", 0, 2, {2, 1, 2}, 0},
+        // Bar seed 1024 + 1 + 2 = 1027: "yy" lasts one bar. Chords 1 + 1066 % 3 = 2.
+        // Next 3 % 2 = 1, lead-in 1 + 4 % 2 = 1.
+        // A: 1046 % 3 = 2, r 1047 % 3 = 0. B: 1054 % 3 = 1, r 1055 % 3 = 2.
+        // Bass: 1066 % 3 = 1, r 1067 % 3 = 2. Lead: 1078 % 3 = 1. Accompaniment: 1098 % 4 = 2.
+        {3, 1, "rrrrtttt", {"3", "2   ", "w ", "o ", "v   "}, "00000", 1, 1, {2, 1, 2}, 0},
+        // Bar seed 1028; bar 2 of 2.
+        {4, 2, "rrrrtttt", {"3", "2   ", "w ", "o ", "v   "}, "00000", 1, 1, {2, 1, 2}, 0},
+        // Bar seed 1024 + 2 + 4 = 1030: side 0, decay 1. Chords 1 + 1076 % 3 = 3.
+        // All five muted, so both unmute draws come, after chord seed 1043: draw 74,
+        // 1117 % 2 = 1, brings in drums B; draw 75, 2 + 1118 % 2 = 2, the bass.
+        // Next 5 % 2 = 1, lead-in 1 + 6 % 2 = 1.
+        // A: 1056 % 3 = 0, r 1057 % 3 = 1. B: 1064 % 3 = 2, r 1065 % 3 = 0.
+        // Bass: 1076 % 3 = 2, r 1077 % 3 = 0. Lead: 1088 % 3 = 2. Accompaniment: 1108 % 4 = 0.
+        {5, 1, "yy", {"1 ", "3", "e", "p ", "x   "}, "10011", 1, 1, {1, 3, 1}, 1},
+        // Bar seed 1024 + 1 + 5 = 1030. Chords 1 + 1081 % 3 = 2.
+        // All muted again; after chord seed 1044, draw 78: 1122 % 2 = 0 brings in drums A,
+        // draw 79: 2 + 1123 % 2 = 3 the lead. Next 6 % 2 = 0, lead-in 1 + 7 % 2 = 2.
+        // A: 1061 % 3 = 2, r 1062 % 3 = 0. B: 1069 % 3 = 1, r 1070 % 3 = 2.
+        // Bass: 1081 % 3 = 1, r 1082 % 3 = 2. Lead: 1093 % 3 = 1. Accompaniment: 1113 % 4 = 1.
+        {6, 1, "rrrrtttt", {"3", "2   ", "w ", "o ", "c   "}, "01101", 0, 2, {1, 3, 1}, 1},
+    };
+    for (const auto& row : rows) {
+        if (row.barsPlayed > 0) NextBar();
+        ASSERT_EQ(sequencer.barsPlayed, row.barsPlayed);
+        const std::string at = "after " + std::to_string(row.barsPlayed) + " bars";
+        EXPECT_EQ(sequencer.bar, row.bar) << at;
+        EXPECT_EQ(sequencer.chordLine, row.chords) << at;
+        for (int t = 0; t < kPlayedTracks; ++t) {
+            EXPECT_EQ(sequencer.trackPattern[t], row.patterns[t]) << at << ", track " << t;
+            EXPECT_EQ(sequencer.trackMuted[t], row.muted[t] - '0') << at << ", track " << t;
+        }
+        for (int t = 0; t < kMusicTracks; ++t) {
+            EXPECT_EQ(sequencer.nextMuted[t], row.nextMuted) << at << ", track " << t;
+            EXPECT_EQ(sequencer.leadIn[t], row.leadIn) << at << ", track " << t;
+        }
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(sequencer.sampleChoice[i], row.samples[i - 1]) << at << ", instrument " << i;
+            EXPECT_EQ(sequencer.decayChoice[i], row.decay) << at << ", instrument " << i;
+        }
+    }
+}
+
+// The same song and seed, call by call: which seeds, how many draws and over
+// which ranges, in which order.
+TEST_F(PencilDrawsTest, DrawsComeInTheOrderOfTheRules) {
+    std::map<int, std::string> logs;  // by bars played
+    Start(kPencilSong, 1);
+    logs[0] = pencil::Log();
+    while (sequencer.barsPlayed < 5) {
+        NextBar();
+        logs[sequencer.barsPlayed] = pencil::Log();
+    }
+    const struct {
+        int barsPlayed;
+        const char* calls;
+    } cases[] = {
+        // Kits before the seed; seed 1 * 1024; twenty next mutes; two picks each of 2, 3
+        // and 2 samples; the decays, bass, lead, accompaniment twice. Then the first bar:
+        // bar seed 1024 - 1 - 1; sample and decay choices; the chord pick, seeded
+        // 1024 + 1 + 0 + 13, 13 thrown away, a line of 3; mute and lead-in of twenty
+        // tracks (none unmuted: drums A and the bass play); five picks with salts 3, 7,
+        // 13, 19, 29, each seeded 1025 + salt with salt draws thrown away, a line, a stretch.
+        {0, "i1-4*2 s1024 i0-1*20 i1-2*2 i1-3*2 i1-2*2 "
+            "r0.09-0.14 r0.055-0.08 r0.08-0.11 r0.09-0.14 r0.055-0.08 r0.08-0.11 "
+            "s1022 i0-1*6 s1038 i0-1000*13 i1-3 (i0-1 i1-2)*20 "
+            "s1028 i0-1000*3 i1-3 i0-2 s1032 i0-1000*7 i1-3 i0-2 s1038 i0-1000*13 i1-3 i0-2 "
+            "s1044 i0-1000*19 i1-3 i0-2 s1054 i0-1000*29 i1-4 i0-2"},
+        // Inside a section only the bar's seed, 1024 + bar 1 + 0 played.
+        {1, "s1025"},
+        // A section whose tracks all start muted: seeds 1024 + 2 + 4, then 1024 + 1 + 5
+        // + salt with 5 * 4 + salt thrown away; both unmute draws after the mutes.
+        {5, "s1030 i0-1*6 s1043 i0-1000*33 i1-3 (i0-1 i1-2)*20 i0-1 i2-3 "
+            "s1033 i0-1000*23 i1-3 i0-2 s1037 i0-1000*27 i1-3 i0-2 s1043 i0-1000*33 i1-3 i0-2 "
+            "s1049 i0-1000*39 i1-3 i0-2 s1059 i0-1000*49 i1-4 i0-2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logs[c.barsPlayed], c.calls) << "after " << c.barsPlayed << " bars";
+
+    // Seed -1: the generator is seeded with -1024 first, then with the clock's 1000 ms * 1024.
+    pencil::Seed(0);
+    pencil::calls.clear();
+    Start(kPencilSong, -1);
+    EXPECT_EQ(pencil::Log().substr(0, 35), "i1-4*2 s-1024 s1024000 i0-1*20 i1-2");
+    EXPECT_EQ(sequencer.songSeed, 1000);
 }
 
 }  // namespace

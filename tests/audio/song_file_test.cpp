@@ -75,6 +75,56 @@ TEST_F(SongFileTest, The999thLineOfASectionIsIgnored) {
     EXPECT_EQ(songLines.lineCount[song::Melody], 1);  // other sections still fill
 }
 
+// What the reader passes over is counted per kind, with the first such line,
+// for the song player's warnings; comments, keys and blank lines are not.
+TEST_F(SongFileTest, IgnoredLinesAreNotedByKind) {
+    using Kind = SongNotes::Ignored SongNotes::*;
+    const struct {
+        const char* name;
+        Lines file;
+        Kind kind;  // null: nothing noted at all
+        int count, firstLine;
+        const char* firstText;
+    } cases[] = {
+        {"a clean song", {"; a comment", "", "[DRUMS]", "Tempo = 3", "\"1\"", "Stretch = Random+"}, nullptr, 0, 0, ""},
+        {"patterns and stretch lines before the first header",
+         {"; a comment", "\"1234\"", "  Stretch = false", "[DRUMS]", "\"1\""}, &SongNotes::beforeHeader, 2, 2,
+         "\"1234\""},
+        {"an unknown header, or text after a header",
+         {"[DRUMS]", "[TEMPO]", "\"1\"", "[BASS] line"}, &SongNotes::unknownHeader, 2, 2, "[TEMPO]"},
+        {"an unknown header before any section is no pattern line", {"[INTRO]"}, &SongNotes::unknownHeader, 1, 1,
+         "[INTRO]"},
+        {"an unknown stretch word", {"[BASS]", "Stretch = slowly", "[MELODY]", "stretch"},
+         &SongNotes::unknownStretch, 2, 2, "Stretch = slowly"},
+    };
+    for (const auto& c : cases) {
+        SongNotes notes;
+        WriteText("music/song.ini", SongText(c.file));
+        ASSERT_TRUE(ReadSongFile("music/song.ini", &notes)) << c.name;
+        for (Kind kind : {&SongNotes::beforeHeader, &SongNotes::unknownHeader, &SongNotes::pastCap,
+                          &SongNotes::unknownStretch}) {
+            const SongNotes::Ignored& got = notes.*kind;
+            if (kind != c.kind) {
+                EXPECT_EQ(got.count, 0) << c.name;
+                continue;
+            }
+            EXPECT_EQ(got.count, c.count) << c.name;
+            EXPECT_EQ(got.firstLine, c.firstLine) << c.name;
+            EXPECT_EQ(got.firstText, c.firstText) << c.name;
+        }
+    }
+
+    // Lines past the cap: two of them, the first on line 1 + 998 + 1.
+    Lines file{"[BASS]"};
+    for (int n = 1; n <= kMaxSongLines + 2; ++n) file.push_back("\"" + std::to_string(n) + "\"");
+    SongNotes notes;
+    WriteText("music/song.ini", SongText(file));
+    ASSERT_TRUE(ReadSongFile("music/song.ini", &notes));
+    EXPECT_EQ(notes.pastCap.count, 2);
+    EXPECT_EQ(notes.pastCap.firstLine, kMaxSongLines + 2);
+    EXPECT_EQ(notes.pastCap.firstText, "\"999\"");
+}
+
 TEST_F(SongFileTest, AMissingFileLeavesTheSongAsItWas) {
     ASSERT_TRUE(Read(SongText({"[DRUMS]", "Stretch = false", "\"1\""})));
     EXPECT_FALSE(ReadSong("absent"));

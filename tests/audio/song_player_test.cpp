@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -71,6 +74,8 @@ TEST_F(SongPlayerTest, MistakesGetAClearMessageAndAnExitCode) {
         const char* says;
     } cases[] = {
         {"--help", 0, ""},
+        {"play songs/drums.ini -h", 0, ""},
+        {"--version", 0, ""},
         {"", 2, "no command"},
         {"dance songs/drums.ini", 2, "unknown command"},
         {"play", 2, "play takes one song file"},
@@ -93,7 +98,103 @@ TEST_F(SongPlayerTest, MistakesGetAClearMessageAndAnExitCode) {
     const PlayerRun help = RunPlayer("--help");
     EXPECT_NE(help.out.find("song_player play SONG"), std::string::npos);
     EXPECT_NE(help.out.find("song_player render SONG OUT.wav --seconds S"), std::string::npos);
+    EXPECT_EQ(help.err, "");
     EXPECT_FALSE(std::filesystem::exists("out.wav"));
+    // The program's name and version on one line of standard output.
+    const PlayerRun version = RunPlayer("--version");
+    EXPECT_EQ(version.out.rfind("song_player (One Heron Wren) ", 0), 0u) << version.out;
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+// "--" ends the options: what follows is a file name even when it starts
+// with a dash, and a dash name before it is an unknown option.
+TEST_F(SongPlayerTest, DoubleDashEndsTheOptions) {
+    WriteText("-chords.ini", SongText({"[CHORDS]", "\"qqqq\""}));  // needs no instrument
+    const struct {
+        const char* arguments;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"render --seconds 1 --seed 2 -- -chords.ini -out.wav", 0, ""},
+        {"render -chords.ini -out.wav --seconds 1", 2, "unknown option -chords.ini"},
+        {"play -- --help", 1, "cannot read the song file --help"},
+        {"play -- -h", 1, "cannot read the song file -h"},
+        {"render -- songs/drums.ini out.wav --seconds 1", 2, "render takes a song file and an output WAV file"},
+    };
+    for (const auto& c : cases) {
+        const PlayerRun run = RunPlayer(c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists("-out.wav"));
+}
+
+// Paths the system refuses end with exit code 1 and a message naming the
+// path, never with an uncaught exception.
+TEST_F(SongPlayerTest, PathsThatCannotBeOpenedEndWithAMessage) {
+    std::filesystem::create_directory_symlink("loop", "loop");
+    const std::string longName(300, 'n');
+    std::string longPath;
+    while (longPath.size() < 5000) longPath += "folder/";
+    std::filesystem::create_directories("closed");
+    WriteText("closed/song.ini", SongText({"[CHORDS]", "\"qqqq\""}));
+    chmod("closed", 0);
+    const struct {
+        std::string arguments;
+        std::string says;
+        bool needsPermissions;  // root opens closed folders all the same
+    } cases[] = {
+        {"play loop/song.ini", "cannot read the song file loop/song.ini: ", false},
+        {"play " + longName + ".ini", "cannot read the song file " + longName + ".ini: ", false},
+        {"play " + longPath + "song.ini", "cannot read the song file " + longPath + "song.ini: ", false},
+        {"play closed/song.ini", "cannot read the song file closed/song.ini: ", true},
+        {"render songs/drums.ini loop/out.wav --seconds 1 --seed 1", "cannot write loop/out.wav: ", false},
+        {"render songs/drums.ini " + longName + ".wav --seconds 1 --seed 1", "cannot write " + longName + ".wav: ",
+         false},
+    };
+    for (const auto& c : cases) {
+        if (c.needsPermissions && geteuid() == 0) continue;
+        const PlayerRun run = RunPlayer(c.arguments);
+        EXPECT_EQ(run.code, 1) << c.arguments.substr(0, 80) << "\n" << run.err.substr(0, 300);
+        EXPECT_NE(run.err.find("song_player: " + c.says), std::string::npos) << c.arguments.substr(0, 80) << "\n"
+                                                                              << run.err.substr(0, 300);
+    }
+    chmod("closed", 0755);  // so that the temporary folder can be removed
+}
+
+// A song with one of each kind of ignored line: every kind is named once on
+// standard error, with the first line of its kind, and the song still plays.
+// A song of drums alone needs no chords and gets no word.
+TEST_F(SongPlayerTest, IgnoredLinesAreWarnedAboutOnceEach) {
+    std::vector<std::string> lines = {"; a comment is no mistake", "\"1000\"", "Stretch = false",
+                                      "[TEMPO\x1b[2J" + std::string(100, '=') + "]",
+                                      "[DRUMS]", "Stretch = slowly", "Stretch = quickly"};
+    for (int n = 0; n < 1000; ++n) lines.push_back("\"1000\"");
+    lines.insert(lines.end(), {"[BASS]", "\"q\""});  // never heard: there are no chords
+    WriteText("songs/faulty.ini", SongText(lines));
+    const PlayerRun run = RunPlayer("render songs/faulty.ini out.wav --seconds 1 --seed 1");
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string expected[] = {
+        "song_player: songs/faulty.ini:2: line before the first section header ignored: \"1000\" (and 1 more)\n",
+        // A terminal is never sent a control character, nor the whole of a long line.
+        "song_player: songs/faulty.ini:4: unknown section header ignored: [TEMPO?[2J" + std::string(50, '=') +
+            "...\n",
+        "song_player: songs/faulty.ini:1006: line past the 998 a section keeps ignored: \"1000\" (and 1 more)\n",
+        "song_player: songs/faulty.ini:6: stretch line with a word other than FALSE, RANDOM, RANDOM+ or DOUBLE "
+        "ignored: Stretch = slowly (and 1 more)\n",
+        "song_player: songs/faulty.ini: no [CHORDS] lines: bass, lead and accompaniment stay silent\n",
+    };
+    std::string rest = run.err;
+    for (const std::string& warning : expected) {
+        const size_t at = rest.find(warning);
+        ASSERT_NE(at, std::string::npos) << warning << "in\n" << run.err;
+        rest.erase(at, warning.size());
+        EXPECT_EQ(rest.find(warning), std::string::npos) << "twice: " << warning;
+    }
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(RunPlayer("render songs/varied.ini out.wav --seconds 1 --seed 1").err, "");
+    EXPECT_EQ(RunPlayer("render songs/drums.ini out.wav --seconds 1 --seed 1").err, "");
 }
 
 TEST_F(SongPlayerTest, RendersAreTheSameForASeedAndDifferForAnother) {

@@ -4,6 +4,7 @@
 //   song_player render SONG OUT.wav --seconds S [--seed N] [--beat MS]
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "options.h"
@@ -17,9 +18,7 @@ int32_t ClockSeed() {
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 2147483647);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using namespace song_player;
     Options options;
     std::string error;
@@ -31,6 +30,10 @@ int main(int argc, char** argv) {
         std::printf("%s", kUsage);
         return 0;
     }
+    if (options.command == Command::Version) {
+        std::printf("%s", kVersion);
+        return 0;
+    }
     if (!PrepareSong(options, error)) {
         std::fprintf(stderr, "song_player: %s\n", error.c_str());
         return 1;
@@ -38,4 +41,17 @@ int main(int argc, char** argv) {
     const int32_t seed = options.seed ? *options.seed : ClockSeed();
     if (!options.seed) std::printf("seed %d (give --seed %d to hear this again)\n", seed, seed);
     return options.command == Command::Play ? Play(options, seed) : Render(options, seed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every file the player touches is checked where it is used; this only
+    // keeps a fault missed there from ending in an abort and a core file.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "song_player: %s\n", e.what());
+        return 1;
+    }
 }

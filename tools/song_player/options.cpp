@@ -11,7 +11,7 @@ const char* const kUsage =
     "Usage:\n"
     "  song_player play SONG [--seed N] [--beat MS]\n"
     "  song_player render SONG OUT.wav --seconds S [--seed N] [--beat MS]\n"
-    "  song_player --help\n"
+    "  song_player --help | --version\n"
     "\n"
     "SONG is a song file (.ini). Its instruments are read from the folder that\n"
     "holds it: drum kits d1-1.wav to d4-8.wav, bass01.wav, lead01.wav,\n"
@@ -27,9 +27,13 @@ const char* const kUsage =
     "               it a seed is taken from the clock and shown.\n"
     "  --beat MS    milliseconds per beat of two steps, 2 to 10000 (default 250)\n"
     "  --seconds S  render length, more than 0 and at most 21600\n"
+    "  --           ends the options: what follows are file names, even when\n"
+    "               they start with a dash\n"
     "\n"
     "Exit codes: 0 done, 1 the song, an instrument, the output or the sound\n"
     "device failed, 2 a mistake on the command line.\n";
+
+const char* const kVersion = "song_player (One Heron Wren) " HERON_VERSION "\n";
 
 namespace {
 
@@ -61,15 +65,24 @@ bool Seconds(const std::string& text, double& value) {
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     std::vector<std::string> positional;
     bool secondsGiven = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (optionsEnded || arg.rfind("-", 0) != 0 || arg == "-") {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             options.command = Command::Help;
             return true;
         }
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
-            positional.push_back(arg);
-            continue;
+        if (arg == "--version") {
+            options.command = Command::Version;
+            return true;
         }
         // "--name value" or "--name=value".
         std::string value;

@@ -6,7 +6,7 @@
 
 namespace song_player {
 
-enum class Command { Help, Play, Render };
+enum class Command { Help, Version, Play, Render };
 
 struct Options {
     Command command = Command::Help;
@@ -22,5 +22,6 @@ struct Options {
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
 extern const char* const kUsage;
+extern const char* const kVersion;  // the line --version prints
 
 }  // namespace song_player

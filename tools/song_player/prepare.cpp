@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "audio/music.h"
@@ -50,13 +52,63 @@ std::vector<std::string> NeededInstruments() {
     return needed;
 }
 
+// Why a song path cannot be read, or empty when it names a file. Paths that
+// are too long, loop through links or cross a closed folder are answered
+// here, never by an exception.
+std::string SongPathFault(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) return error.message();
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    if (!std::filesystem::is_regular_file(status)) return "it is not a file";
+    return {};
+}
+
+// A line as the terminal may show it: control characters as "?", and no
+// more than a screen line of a long one.
+std::string Shown(const std::string& line) {
+    constexpr size_t kMostShown = 60;
+    std::string shown;
+    for (char c : line.substr(0, kMostShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown.push_back(byte < 32 || byte == 127 ? '?' : c);
+    }
+    if (line.size() > kMostShown) shown += "...";
+    return shown;
+}
+
+void Warn(const std::string& song, const SongNotes::Ignored& kind, const char* what) {
+    if (kind.count == 0) return;
+    std::fprintf(stderr, "song_player: %s:%d: %s ignored: %s", song.c_str(), kind.firstLine, what,
+                 Shown(kind.firstText).c_str());
+    if (kind.count > 1) std::fprintf(stderr, " (and %d more)", kind.count - 1);
+    std::fprintf(stderr, "\n");
+}
+
+// One line per kind of line the song reader passes over, so that a typing
+// mistake does not silently cost a part of the song.
+void WarnAboutIgnoredLines(const std::string& song, const SongNotes& notes) {
+    Warn(song, notes.beforeHeader, "line before the first section header");
+    Warn(song, notes.unknownHeader, "unknown section header");
+    Warn(song, notes.pastCap, ("line past the " + std::to_string(kMaxSongLines) + " a section keeps").c_str());
+    Warn(song, notes.unknownStretch, "stretch line with a word other than FALSE, RANDOM, RANDOM+ or DOUBLE");
+    const bool tunes = songLines.lineCount[song::Bass] + songLines.lineCount[song::Melody] +
+                           songLines.lineCount[song::Accompany] > 0;
+    if (tunes && songLines.lineCount[song::Chords] == 0)
+        std::fprintf(stderr, "song_player: %s: no [CHORDS] lines: bass, lead and accompaniment stay silent\n",
+                     song.c_str());
+}
+
 }  // namespace
 
 bool PrepareSong(const Options& options, std::string& error) {
-    if (!std::filesystem::is_regular_file(options.song) || !ReadSongFile(options.song)) {
-        error = "cannot read the song file " + options.song;
+    const std::string fault = SongPathFault(options.song);
+    SongNotes notes;
+    if (!fault.empty() || !ReadSongFile(options.song, &notes)) {
+        error = "cannot read the song file " + options.song + (fault.empty() ? "" : ": " + fault);
         return false;
     }
+    WarnAboutIgnoredLines(options.song, notes);
     const std::filesystem::path folder = std::filesystem::path(options.song).parent_path();
     musicFolder = folder.empty() ? std::string() : folder.string() + "/";
     for (const std::string& path : NeededInstruments()) {
