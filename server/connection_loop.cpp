@@ -144,13 +144,13 @@ struct ConnectionLoop::Impl {
                 return;
             }
             std::string peer = PeerText(address);
-            int& open = openPerAddress[peer];
-            if (open >= limits.perAddress || static_cast<int>(connections.size()) >= limits.maxConnections) {
-                if (open == 0) openPerAddress.erase(peer);
+            const auto count = openPerAddress.find(peer);
+            if ((count != openPerAddress.end() && count->second >= limits.perAddress) ||
+                (static_cast<int>(connections.size()) >= limits.maxConnections && !EvictSlowest())) {
                 Refuse(fd);
                 continue;
             }
-            ++open;
+            ++openPerAddress[peer];
             // The answer goes out in more than one write; without this each waits for the client's delayed ack.
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -159,6 +159,23 @@ struct ConnectionLoop::Impl {
             SetDeadline(c, limits.requestMilliseconds);
             Watch(fd, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_ADD);
         }
+    }
+
+    // When every connection is taken, the one that has waited longest for its
+    // request makes room: a player's request comes whole within moments of
+    // connecting, so the oldest unfinished one is the likeliest attacker.
+    bool EvictSlowest() {
+        int slowest = -1;
+        Clock::time_point earliest = Clock::time_point::max();
+        for (const auto& [fd, c] : connections) {
+            if (c.phase == Phase::Reading && c.deadline < earliest) {
+                earliest = c.deadline;
+                slowest = fd;
+            }
+        }
+        if (slowest < 0) return false;
+        Close(slowest);
+        return true;
     }
 
     void StartAnswer(int fd, Connection& c, std::string answer) {

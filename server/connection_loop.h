@@ -10,7 +10,8 @@
 #include <string>
 
 struct ConnectionLimits {
-    int maxConnections = 4096;       // open at once, lowered to fit the process's file limit
+    int maxConnections = 4096;       // open at once, lowered to fit the process's file limit; when all are
+                                     // taken, the one waiting longest for its request is closed for the next
     int perAddress = 16;             // open at once from one client address; further ones are closed at once
     int requestMilliseconds = 5000;  // from connect to the whole request, however slowly it comes
     int answerMilliseconds = 5000;   // to take the whole answer

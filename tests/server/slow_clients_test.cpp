@@ -267,6 +267,19 @@ TEST_F(SlowClientTest, OneAddressMayHoldOnlyItsShareOfConnections) {
     EXPECT_TRUE(welcome);
 }
 
+TEST_F(SlowClientTest, WhenEveryConnectionIsTakenTheLongestUnfinishedOneMakesRoom) {
+    FrontOptions options;
+    options.readTimeoutSeconds = 60;
+    options.maxConnections = 8;
+    options.connectionsPerAddress = 100;
+    Start(options);
+    Hold(8, "GET /");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all eight accepted
+    EXPECT_TRUE(Answered(PlayerReadsTable().first));
+    EXPECT_TRUE(EndedByServer(held[0])) << "the first to come, and still unfinished";
+    EXPECT_EQ(CountEnded(held), 1);
+}
+
 TEST_F(SlowClientTest, AFloodOfConnectionsFromOneAddressKeepsFilesAndMemoryBounded) {
     FrontOptions options;
     options.readTimeoutSeconds = 60;
