@@ -3,22 +3,21 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
+#include "connection_loop.h"
 #include "protocol.h"
 #include "rate_limiter.h"
+#include "request_bytes.h"
 
 namespace {
-
-// The request line and headers, and any form body: the game's are far smaller.
-constexpr size_t kLongestHead = 8192;
-constexpr size_t kLongestBody = 4096;
 
 // Waits up to ms for the events; false on time-out or error.
 bool WaitFor(int fd, short events, int ms) {
@@ -30,132 +29,59 @@ bool WaitFor(int fd, short events, int ms) {
     return ready > 0;
 }
 
-std::string AddressText(const sockaddr_storage& address, int& port) {
-    char text[INET6_ADDRSTRLEN] = "";
-    if (address.ss_family == AF_INET) {
-        const auto& a = reinterpret_cast<const sockaddr_in&>(address);
-        inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
-        port = ntohs(a.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& a = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &a.sin6_addr, text, sizeof text);
-        port = ntohs(a.sin6_port);
-    }
-    return text;
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
-// The socket, with the bytes already read for the head handed out first.
-class HeadFirstStream final : public httplib::Stream {
+std::string StatusAnswer(const char* statusLine) {
+    return std::string("HTTP/1.0 ") + statusLine + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+}
+
+// A whole request already read, and the answer written to memory: the
+// parser never touches the socket, so it can never wait on a client.
+class MemoryStream final : public httplib::Stream {
 public:
-    HeadFirstStream(int fd, std::string head, int timeoutMs) : fd_(fd), pending_(std::move(head)), timeoutMs_(timeoutMs) {}
-    bool is_readable() const override { return used_ < pending_.size() || WaitFor(fd_, POLLIN, timeoutMs_); }
-    bool is_writable() const override { return WaitFor(fd_, POLLOUT, timeoutMs_); }
+    MemoryStream(const std::string& request, const std::string& peer, std::string& answer)
+        : request_(request), peer_(peer), answer_(answer) {}
+    bool is_readable() const override { return used_ < request_.size(); }
+    bool is_writable() const override { return true; }
     ssize_t read(char* ptr, size_t size) override {
-        if (used_ < pending_.size()) {
-            const size_t n = std::min(size, pending_.size() - used_);
-            std::memcpy(ptr, pending_.data() + used_, n);
-            used_ += n;
-            return static_cast<ssize_t>(n);
-        }
-        if (!WaitFor(fd_, POLLIN, timeoutMs_)) return -1;
-        return ::recv(fd_, ptr, size, 0);
+        const size_t n = std::min(size, request_.size() - used_);
+        std::memcpy(ptr, request_.data() + used_, n);
+        used_ += n;
+        return static_cast<ssize_t>(n);
     }
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+        answer_.append(ptr, size);
+        return static_cast<ssize_t>(size);
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) ip = AddressText(address, port);
+        ip = peer_;
+        port = 0;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) ip = AddressText(address, port);
+        ip.clear();
+        port = 0;
     }
-    socket_t socket() const override { return fd_; }
+    socket_t socket() const override { return INVALID_SOCKET; }
 
 private:
-    int fd_;
-    std::string pending_;
+    const std::string& request_;
+    const std::string& peer_;
+    std::string& answer_;
     size_t used_ = 0;
-    int timeoutMs_;
 };
-
-// Where the head ends: after the first empty line, whether lines end with LF or CR LF.
-size_t HeadEnd(const std::string& bytes) {
-    const size_t lf = bytes.find("\n\n"), crlf = bytes.find("\n\r\n");
-    if (lf == std::string::npos && crlf == std::string::npos) return std::string::npos;
-    if (crlf == std::string::npos || (lf != std::string::npos && lf < crlf)) return lf + 2;
-    return crlf + 3;
-}
-
-// The game ends its header lines with a bare line feed, which cpp-httplib
-// refuses; every line of the head gets its carriage return here.
-std::string WithCrLf(const std::string& head) {
-    std::string out;
-    for (size_t i = 0; i < head.size(); ++i) {
-        if (head[i] == '\n' && (i == 0 || head[i - 1] != '\r')) out += '\r';
-        out += head[i];
-    }
-    return out;
-}
-
-void Answer(int fd, const char* statusLine) {
-    const std::string reply = std::string("HTTP/1.0 ") + statusLine + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-    ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-}
-
-// Closing with unread bytes would reset the connection and could lose the
-// answer on its way: stop sending, read what is left for a moment, then close.
-void CloseGently(int fd) {
-    ::shutdown(fd, SHUT_WR);
-    char sink[4096];
-    size_t drained = 0;
-    while (drained < 65536 && WaitFor(fd, POLLIN, 200)) {
-        const ssize_t got = ::recv(fd, sink, sizeof sink, 0);
-        if (got <= 0) break;
-        drained += static_cast<size_t>(got);
-    }
-    ::close(fd);
-}
 
 class LenientServer final : public httplib::Server {
 public:
-    explicit LenientServer(int readTimeoutMs) : readTimeoutMs_(readTimeoutMs) {}
-    void ServeConnection(socket_t fd) { process_and_close_socket(fd); }
-
-private:
-    bool process_and_close_socket(socket_t fd) override {
-        // The answer goes out in more than one write; without this each waits for the client's delayed ack.
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        std::string bytes;
-        size_t end = std::string::npos;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs_);
-        char buffer[4096];
-        while ((end = HeadEnd(bytes)) == std::string::npos && bytes.size() <= kLongestHead) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-            if (left <= 0 || !WaitFor(fd, POLLIN, static_cast<int>(left))) break;
-            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
-            bytes.append(buffer, static_cast<size_t>(got));
-        }
-        if (end == std::string::npos || end > kLongestHead) {
-            if (bytes.size() > kLongestHead) Answer(fd, "431 Request Header Fields Too Large");
-            else if (!bytes.empty()) Answer(fd, "408 Request Timeout");
-            CloseGently(fd);
-            return false;
-        }
-        HeadFirstStream stream(fd, WithCrLf(bytes.substr(0, end)) + bytes.substr(end), readTimeoutMs_);
+    std::string Answer(const std::string& request, const std::string& peer) {
+        std::string answer;
+        MemoryStream stream(request, peer, answer);
         bool closed = false;
-        const bool ok = process_request(stream, true, closed, [](httplib::Request&) {});
-        CloseGently(fd);
-        return ok;
+        process_request(stream, true, closed, [](httplib::Request&) {});
+        return answer;
     }
-
-    int readTimeoutMs_;
 };
 
 void Reply(httplib::Response& res, const ServiceReply& reply) {
@@ -174,23 +100,32 @@ bool PathNumber(const std::string& text, int& value) {
 
 struct ScoreFront::Impl {
     Impl(ScoreService& s, const FrontOptions& o)
-        : service(s), options(o), server(o.readTimeoutSeconds * 1000), limiter(o.requestsPerSecond, o.burst) {}
+        : service(s),
+          options(o),
+          limiter(o.requestsPerSecond, o.burst),
+          loop(Limits(o), [this](const std::string& request, const std::string& peer) { return server.Answer(request, peer); }) {}
+    static ConnectionLimits Limits(const FrontOptions& o) {
+        ConnectionLimits limits;
+        limits.maxConnections = o.maxConnections;
+        limits.perAddress = o.connectionsPerAddress;
+        limits.requestMilliseconds = o.readTimeoutSeconds * 1000;
+        limits.answerMilliseconds = o.answerTimeoutSeconds * 1000;
+        limits.workers = o.workerThreads;
+        return limits;
+    }
     ScoreService& service;
     FrontOptions options;
     LenientServer server;
     RateLimiter limiter;
+    ConnectionLoop loop;
 };
 
 ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     : impl_(std::make_unique<Impl>(service, options)) {
     httplib::Server& server = impl_->server;
     Impl* impl = impl_.get();
-    const int threads = options.workerThreads > 0 ? options.workerThreads : 1;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    server.set_read_timeout(options.readTimeoutSeconds, 0);
-    server.set_write_timeout(options.readTimeoutSeconds, 0);
     server.set_keep_alive_max_count(1);
-    server.set_payload_max_length(kLongestBody);
+    server.set_payload_max_length(RequestBytes::kLongestBody);
     server.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
         if (impl->limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         Reply(res, {429, "SLOW DOWN"});
@@ -219,14 +154,56 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
 
 ScoreFront::~ScoreFront() = default;
 
-int ScoreFront::Bind() {
-    httplib::Server& server = impl_->server;
-    if (impl_->options.port == 0) return server.bind_to_any_port(impl_->options.listenAddress);
-    return server.bind_to_port(impl_->options.listenAddress, impl_->options.port) ? impl_->options.port : -1;
+int ScoreFront::Bind() { return impl_->loop.Listen(impl_->options.listenAddress, impl_->options.port); }
+
+bool ScoreFront::Serve() { return impl_->loop.Run(); }
+
+void ScoreFront::Stop() { impl_->loop.Stop(); }
+
+int ScoreFront::maxConnections() const { return impl_->loop.maxConnections(); }
+
+void ScoreFront::ServeConnection(int fd) {
+    // The same steps as the connection loop's, one connection at a time on this thread.
+    const auto readBy = std::chrono::steady_clock::now() + std::chrono::seconds(impl_->options.readTimeoutSeconds);
+    RequestBytes request;
+    char buffer[4096];
+    while (request.state() == RequestBytes::State::Incomplete && WaitFor(fd, POLLIN, MillisecondsLeft(readBy))) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        request.Add(buffer, static_cast<size_t>(got));
+    }
+    std::string answer;
+    if (request.state() == RequestBytes::State::Complete) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        char peer[INET6_ADDRSTRLEN] = "";
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            if (address.ss_family == AF_INET)
+                inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, peer, sizeof peer);
+            else if (address.ss_family == AF_INET6)
+                inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, peer, sizeof peer);
+        }
+        answer = impl_->server.Answer(request.Request(), peer);
+    } else if (request.state() == RequestBytes::State::HeadTooLong) {
+        answer = StatusAnswer("431 Request Header Fields Too Large");
+    } else if (!request.empty()) {
+        answer = StatusAnswer("408 Request Timeout");
+    }
+    const auto writeBy = std::chrono::steady_clock::now() + std::chrono::seconds(impl_->options.answerTimeoutSeconds);
+    for (size_t sent = 0; sent < answer.size() && WaitFor(fd, POLLOUT, MillisecondsLeft(writeBy));) {
+        const ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    // Closing with unread bytes would reset the connection and could lose the
+    // answer on its way: stop sending, read what is left for a moment, then close.
+    ::shutdown(fd, SHUT_WR);
+    const auto lingerUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    size_t drained = 0;
+    while (drained < 65536 && WaitFor(fd, POLLIN, MillisecondsLeft(lingerUntil))) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        drained += static_cast<size_t>(got);
+    }
+    ::close(fd);
 }
-
-bool ScoreFront::Serve() { return impl_->server.listen_after_bind(); }
-
-void ScoreFront::Stop() { impl_->server.stop(); }
-
-void ScoreFront::ServeConnection(int fd) { impl_->server.ServeConnection(fd); }

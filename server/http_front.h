@@ -1,6 +1,7 @@
 #pragma once
-// The score server's HTTP side: the game's three requests on cpp-httplib,
-// with size limits, read time-outs and a per-address rate limit.
+// The score server's HTTP side: the game's three requests, routed by
+// cpp-httplib once the connection loop has read them whole, with size limits,
+// time limits, connection limits and a per-address rate limit.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,10 @@
 struct FrontOptions {
     std::string listenAddress = "127.0.0.1";
     int port = 8080;  // 0: any free port
-    int readTimeoutSeconds = 5;
+    int readTimeoutSeconds = 5;    // from connect to the whole request, however slowly it comes
+    int answerTimeoutSeconds = 5;  // for the client to take the whole answer
+    int maxConnections = 4096;     // open at once; lowered to fit the process's file limit
+    int connectionsPerAddress = 16;
     int workerThreads = 8;
     double requestsPerSecond = 20;  // per client address; 0 turns the limit off
     double burst = 40;
@@ -26,6 +30,8 @@ public:
     bool Serve();
     // Safe from another thread; Serve returns once the requests in hand are answered.
     void Stop();
+    // The bound on open connections in force, after fitting the file limit.
+    int maxConnections() const;
     // One connection accepted elsewhere (a socket pair in tests and fuzzing):
     // its request read, answered and the socket closed, as Serve does for each.
     void ServeConnection(int fd);

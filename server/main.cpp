@@ -1,10 +1,13 @@
 // heron_score_server: the online score tables of One Heron Wren.
 //   heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]
-//                      [--rate N] [--burst N] [--threads N]
+//                      [--rate N] [--burst N] [--threads N] [--connections N]
+//                      [--per-address N] [--request-time S] [--answer-time S]
+//   heron_score_server --help | --version
 // Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
 // after the requests in hand are answered.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,16 +27,25 @@ struct Options {
     FrontOptions front;
 };
 
-void Usage() {
-    std::cerr << "usage: heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]\n"
-                 "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
-                 "  --db FILE         the SQLite database, created when missing\n"
-                 "  --port N          the port to listen on (default 8080; 0 picks a free one)\n"
-                 "  --motd FILE       the message of the day, up to 19 lines (default motd.txt)\n"
-                 "  --listen ADDRESS  the address to listen on (default 127.0.0.1)\n"
-                 "  --rate N          requests per second allowed per client address (default 20; 0: no limit)\n"
-                 "  --burst N         requests a client may send at once before the rate applies (default 40)\n"
-                 "  --threads N       requests served at once (default 8)\n";
+void Usage(std::ostream& out) {
+    out << "usage: heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]\n"
+           "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
+           "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
+           "                          [--answer-time SECONDS]\n"
+           "       heron_score_server --help | --version\n"
+           "  --db FILE            the SQLite database, created when missing\n"
+           "  --port N             the port to listen on (default 8080; 0 picks a free one)\n"
+           "  --motd FILE          the message of the day, up to 19 lines (default motd.txt)\n"
+           "  --listen ADDRESS     the address to listen on (default 127.0.0.1)\n"
+           "  --rate N             requests per second allowed per client address (default 20; 0: no limit)\n"
+           "  --burst N            requests a client may send at once before the rate applies (default 40)\n"
+           "  --threads N          requests served at once (default 8)\n"
+           "  --connections N      connections open at once, in all (default 4096, fitted to the file limit)\n"
+           "  --per-address N      connections open at once from one client address (default 16)\n"
+           "  --request-time S     seconds from connect for the whole request to arrive (default 5)\n"
+           "  --answer-time S      seconds for the client to take the answer (default 5)\n"
+           "  --help               this text\n"
+           "  --version            the program's name and version\n";
 }
 
 bool ReadNumber(const char* text, long lowest, long highest, long& value) {
@@ -56,19 +68,43 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (name == "--rate" && ReadNumber(value, 0, 1000000, n)) o.front.requestsPerSecond = static_cast<double>(n);
         else if (name == "--burst" && ReadNumber(value, 1, 1000000, n)) o.front.burst = static_cast<double>(n);
         else if (name == "--threads" && ReadNumber(value, 1, 256, n)) o.front.workerThreads = static_cast<int>(n);
+        else if (name == "--connections" && ReadNumber(value, 1, 1000000, n)) o.front.maxConnections = static_cast<int>(n);
+        else if (name == "--per-address" && ReadNumber(value, 1, 1000000, n)) o.front.connectionsPerAddress = static_cast<int>(n);
+        else if (name == "--request-time" && ReadNumber(value, 1, 600, n)) o.front.readTimeoutSeconds = static_cast<int>(n);
+        else if (name == "--answer-time" && ReadNumber(value, 1, 600, n)) o.front.answerTimeoutSeconds = static_cast<int>(n);
         else return false;
     }
     return !o.db.empty();
 }
 
+// Every open connection is a file: take all the files the system allows this process.
+void RaiseFileLimit() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every other option takes a value, which is skipped here: "--motd --help" names a file.
+    for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            Usage(std::cout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "heron_score_server " HERON_SERVER_VERSION "\n";
+            return 0;
+        }
+    }
     Options options;
     if (!ReadOptions(argc, argv, options)) {
-        Usage();
+        Usage(std::cerr);
         return 2;
     }
+    RaiseFileLimit();
     // The signals are taken by one waiting thread, never by a handler in the middle of a request.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -97,6 +133,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "Listening on " << options.front.listenAddress << ":" << port << std::endl;
+    std::cerr << "heron_score_server: up to " << front.maxConnections() << " connections, "
+              << options.front.connectionsPerAddress << " per client address\n";
 
     std::thread stopper([&front, stopSignals] {
         int signal = 0;

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     FrontOptions options;
     options.listenAddress = "127.0.0.1";
     options.port = 0;
-    options.requestsPerSecond = 0;  // every client comes from 127.0.0.1 here
+    options.requestsPerSecond = 0;      // every client comes from 127.0.0.1 here
+    options.connectionsPerAddress = 1000;
     ScoreFront front(service, options);
     const int port = front.Bind();
     if (port <= 0) return 1;
