@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "heron_score_server " HERON_SERVER_VERSION "\n";
+            std::cout << "heron_score_server (One Heron Wren) " HERON_SERVER_VERSION "\n";
             return 0;
         }
     }

@@ -103,4 +103,4 @@ std::string UsageText() {
            "the command line.\n";
 }
 
-std::string VersionLine() { return std::string("OneHeronWren (One Heron Wren) ") + kGameVersion + "\n"; }
+std::string VersionLine() { return std::string("OneHeronWren (One Heron Wren) ") + HERON_VERSION + "\n"; }

@@ -5,8 +5,6 @@
 //   --version                    the name and version on standard output
 #include <string>
 
-inline constexpr const char* kGameVersion = "1.0.0";
-
 // What the command line asks for: the game itself, or one of the answers that
 // are printed before anything is opened.
 enum class CommandLineRequest { Play, Help, Version };
