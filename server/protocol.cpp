@@ -175,7 +175,7 @@ std::string TableText(const std::vector<GameRecord>& records) {
     std::string text;
     for (const GameRecord& r : records) {
         if (!text.empty()) text += "\n";
-        // Names kept before the table rules above are made safe on the way out.
+        // Names kept before these rules came in are made safe on the way out.
         text += std::to_string(r.score) + "|" + TableName(r.name, "") + "|" + std::to_string(r.badges) + "|" +
                 std::to_string(r.timestamp) + "|" + std::to_string(r.level) + "|" + std::to_string(r.mode) + "|" +
                 std::to_string(r.flags) + "|" + std::to_string(r.quit) + "\n";

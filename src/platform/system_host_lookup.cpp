@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform::internal {
@@ -28,6 +29,27 @@ namespace {
 // every refresh leave one more thread behind without bound.
 constexpr int kMostLookupsRunning = 4;
 std::atomic<int> lookupsRunning{0};
+
+std::mutex holdMutex;
+std::condition_variable holdEnded;
+bool holding = false;
+int held = 0;
+
+// A look-up counts as held from its start until it is let through.
+void CountIn() {
+    std::lock_guard lock(holdMutex);
+    ++held;
+}
+
+void CountOut() {
+    std::lock_guard lock(holdMutex);
+    --held;
+}
+
+void WaitWhileHeld() {
+    std::unique_lock lock(holdMutex);
+    holdEnded.wait_for(lock, std::chrono::seconds(5), [] { return !holding; });
+}
 
 struct PendingLookup {
     std::mutex mutex;
@@ -68,8 +90,11 @@ std::vector<HostAddress> LookUpHost(const std::string& host, int port,
 
     auto pending = std::make_shared<PendingLookup>();
     ++lookupsRunning;
+    CountIn();
     try {
         std::thread([pending, host, port] {
+            WaitWhileHeld();
+            CountOut();
             auto found = Resolve(host, port, 0);
             {
                 std::lock_guard lock(pending->mutex);
@@ -81,11 +106,25 @@ std::vector<HostAddress> LookUpHost(const std::string& host, int port,
         }).detach();
     } catch (const std::system_error&) {  // no thread to be had: the look-up fails
         --lookupsRunning;
+        CountOut();
         return {};
     }
     std::unique_lock lock(pending->mutex);
     if (!pending->ended.wait_until(lock, deadline, [&] { return pending->done; })) return {};
     return std::move(pending->found);
+}
+
+void HoldNameLookups(bool on) {
+    {
+        std::lock_guard lock(holdMutex);
+        holding = on;
+    }
+    holdEnded.notify_all();
+}
+
+int HeldNameLookups() {
+    std::lock_guard lock(holdMutex);
+    return held;
 }
 
 }  // namespace platform::internal

@@ -21,4 +21,10 @@ struct HostAddress {
 std::vector<HostAddress> LookUpHost(const std::string& host, int port,
                                     std::chrono::steady_clock::time_point deadline);
 
+// While on, every look-up of a name (not of a numeric address) waits for the
+// hold to end, or 5 s at most, as behind a name server that does not answer.
+// Tests only, through the harness.
+void HoldNameLookups(bool on);
+int HeldNameLookups();  // look-ups waiting in the hold now
+
 }  // namespace platform::internal

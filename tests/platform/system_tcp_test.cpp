@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/harness.h"
 #include "platform/system.h"
 
 namespace {
@@ -126,6 +127,16 @@ TEST(Tcp, EveryStepKeepsToTheDeadline) {
     platform::TcpReceive(socket, into, platform::TcpDeadlineIn(5000));
     EXPECT_EQ(into, "HTTP/1.0 200 OK\r\n\r\nok");
     platform::TcpClose(socket);
+}
+
+// A name server that does not answer: the look-up is given up at the
+// deadline, while it still waits (a look-up waited out would be over by the
+// time the connection failed).
+TEST(Tcp, ALookUpThatDoesNotEndIsGivenUpAtTheDeadline) {
+    platform::harness::HoldNameLookups(true);
+    EXPECT_EQ(platform::TcpConnect("localhost", 9, platform::TcpDeadlineIn(100)), 0);
+    EXPECT_EQ(platform::harness::HeldNameLookups(), 1);
+    platform::harness::HoldNameLookups(false);
 }
 
 }  // namespace
