@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "scores/login_rules.h"
 #include "scores/scramble.h"
 
 namespace {
@@ -12,6 +13,7 @@ const std::string kSubmissionSeparator = "|;]*-\xA3?O27pO8%|";
 constexpr std::string_view kReplacedInLogins = "*\"'-+&?{}[]~#\\/:;";
 constexpr int kMaxMotdLines = 19;
 constexpr size_t kLongestMotdLine = 120;
+constexpr size_t kLongestTableName = 32;  // the table's name column
 constexpr int64_t kHighestScore = 999999999999;  // the table shows 12 digits
 // A timestamp counts 31-day months from year 0; this is well past year 9999.
 constexpr int64_t kLatestTimestamp = 400000000000;
@@ -49,11 +51,33 @@ std::optional<int32_t> SmallNumber(const std::string& text) {
 
 bool Showable(unsigned char c) { return (c >= 32 && c <= 126) || c >= 160; }
 
-bool ShowableText(const std::string& text, size_t shortest, size_t longest) {
+// Any code the game lets a player type into a login field: 32 to 255, but not "|".
+bool LoginText(const std::string& text, size_t shortest, size_t longest) {
     if (text.size() < shortest || text.size() > longest) return false;
     for (const char c : text)
-        if (!Showable(static_cast<unsigned char>(c)) || c == '|') return false;
+        if (static_cast<unsigned char>(c) < 32 || c == '|') return false;
     return true;
+}
+
+std::string TrimSpaces(const std::string& text) {
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// The game takes any reply that holds "<head>", in any letter case, for a web
+// page and reads none of it; "<" and ">" of each become "(" and ")".
+void DefuseWebPageMarks(std::string& text) {
+    static const std::string kMark = "<head>";
+    for (size_t at = 0; at + kMark.size() <= text.size(); ++at) {
+        bool same = true;
+        for (size_t i = 0; i < kMark.size() && same; ++i) {
+            const char c = text[at + i];
+            same = (c >= 'A' && c <= 'Z' ? char(c + 32) : c) == kMark[i];
+        }
+        if (!same) continue;
+        text[at] = '(';
+        text[at + kMark.size() - 1] = ')';
+    }
 }
 
 // The credential layer inside both payloads: "name|password" with the stored key.
@@ -99,9 +123,7 @@ std::optional<Submission> ReadSubmissionPayload(const std::string& payload) {
     const auto flags = SmallNumber(fields[8]), quit = SmallNumber(fields[9]);
     if (!score || !badges || !timestamp || !level || !mode || !flags || !quit) return std::nullopt;
     r.score = *score;
-    // The game trims names when it reads them; so does the server.
-    const size_t first = fields[3].find_first_not_of(' '), last = fields[3].find_last_not_of(' ');
-    r.name = first == std::string::npos ? std::string() : fields[3].substr(first, last - first + 1);
+    r.name = TableName(fields[3], s.who.name);
     r.badges = *badges;
     r.timestamp = *timestamp;
     r.level = *level;
@@ -117,11 +139,24 @@ std::optional<Submission> ReadSubmissionPayload(const std::string& payload) {
 }
 
 bool ValidName(const std::string& name) {
-    if (!ShowableText(name, 4, 24) || name.front() == ' ' || name.back() == ' ') return false;
+    if (!LoginText(name, kShortestLoginText, kLongestLoginName) || name.front() == ' ' || name.back() == ' ')
+        return false;
     return name.find_first_of(kReplacedInLogins) == std::string::npos;
 }
 
-bool ValidPassword(const std::string& password) { return ShowableText(password, 4, 64); }
+bool ValidPassword(const std::string& password) {
+    return LoginText(password, kShortestLoginText, kLongestPassword);
+}
+
+std::string TableName(const std::string& name, const std::string& loginName) {
+    std::string kept;
+    for (const char c : name)
+        if (Showable(static_cast<unsigned char>(c)) && c != '|') kept += c;
+    DefuseWebPageMarks(kept);
+    kept = TrimSpaces(kept.substr(0, kLongestTableName));
+    if (kept.empty() && !loginName.empty()) return TableName(loginName, "");
+    return kept;
+}
 
 bool ValidRecord(const GameRecord& r) {
     if (r.score < 0 || r.score > kHighestScore) return false;
@@ -131,7 +166,7 @@ bool ValidRecord(const GameRecord& r) {
     if (r.quit != 0 && r.quit != 1) return false;
     for (size_t k = 1; k <= 30; ++k)
         if (r.best[k] < 0) return false;
-    return ShowableText(r.name, 1, 32);
+    return true;
 }
 
 int TableNumberOf(const GameRecord& r) { return r.mode + r.level * 100 + r.flags * 1000; }
@@ -140,7 +175,8 @@ std::string TableText(const std::vector<GameRecord>& records) {
     std::string text;
     for (const GameRecord& r : records) {
         if (!text.empty()) text += "\n";
-        text += std::to_string(r.score) + "|" + r.name + "|" + std::to_string(r.badges) + "|" +
+        // Names kept before these rules came in are made safe on the way out.
+        text += std::to_string(r.score) + "|" + TableName(r.name, "") + "|" + std::to_string(r.badges) + "|" +
                 std::to_string(r.timestamp) + "|" + std::to_string(r.level) + "|" + std::to_string(r.mode) + "|" +
                 std::to_string(r.flags) + "|" + std::to_string(r.quit) + "\n";
         for (size_t k = 1; k <= 30; ++k) {
@@ -163,8 +199,9 @@ std::string MessageOfTheDayText(const std::vector<std::string>& lines) {
         }
         // The game stops at an empty line; a space keeps the gap and reads on.
         if (shown.find_first_not_of(' ') == std::string::npos) shown = " ";
-        // A line of its own "-+-" would end the message early.
-        if (shown == "-+-") shown = "- + -";
+        // A line of its own "-+-" would end the message early; the game trims
+        // the message's first line before it looks, so spaces do not save one.
+        if (TrimSpaces(shown) == "-+-") shown = "- + -";
         text += shown + "\n";
     }
     return text + "-+-";

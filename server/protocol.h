@@ -28,13 +28,27 @@ std::optional<Credentials> ReadLoginPayload(const std::string& payload);
 // where numbers belong; nullopt otherwise. Ranges are checked by ValidRecord.
 std::optional<Submission> ReadSubmissionPayload(const std::string& payload);
 
-// 4 to 24 characters of codes 32 to 126 or 160 to 255, none of the
+// Within the login bounds the game checks before sending (scores/login_rules.h),
+// of codes 32 to 255 as the game's text fields take them, none of the
 // characters the game replaces in login texts, no "|", no space at either end.
 bool ValidName(const std::string& name);
-// 4 to 64 characters of codes 32 to 126 or 160 to 255, no "|".
+// Within the login bounds, codes 32 to 255, no "|".
 bool ValidPassword(const std::string& password);
-// Scores, modes and flags in the ranges a game can give, a name the table can show.
+// Scores, modes and flags in the ranges a game can give.
 bool ValidRecord(const GameRecord& record);
+
+// A record's name as the tables carry it. Names are rewritten, never refused:
+// the game does not read the answer to a submission, so a refused record
+// would vanish without a word, and it could not be mended without a new
+// game. The rules make the game read back what the player meant:
+//  - codes the game cannot show (below 32, 127 to 159) and "|" are dropped;
+//  - every "<head>", in any letter case, becomes "(head)" with its letters
+//    kept, since the game takes a table holding one for a web page;
+//  - cut to 32 characters, then spaces at either end dropped (the game trims
+//    names as it reads them);
+//  - a name left empty becomes the player's login name, under the same rules.
+// Applied on the way in and again on the way out, for names kept before.
+std::string TableName(const std::string& name, const std::string& loginName);
 
 // The table the game reads the record under: mode + level * 100 + flags * 1000.
 int TableNumberOf(const GameRecord& record);

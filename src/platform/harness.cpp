@@ -4,6 +4,7 @@
 
 #include "platform/input_state.h"
 #include "platform/internal.h"
+#include "platform/system_host_lookup.h"
 #include "platform/system_source.h"
 
 namespace platform {
@@ -144,7 +145,11 @@ void Reset() {
     internal::ResetInputState();
     internal::SetFakeJoysticks(0, 0);
     internal::ResetPointerScript();
+    internal::HoldNameLookups(false);
 }
+
+void HoldNameLookups(bool on) { internal::HoldNameLookups(on); }
+int HeldNameLookups() { return internal::HeldNameLookups(); }
 
 }  // namespace harness
 }  // namespace platform

@@ -55,6 +55,11 @@ void ThrowOnExit(bool on);
 // at the start of a test program; Reset keeps it.
 void MixAudioByHand(bool on);
 
+// While on, host-name look-ups wait (5 s at most) as behind a name server
+// that does not answer; numeric addresses are not looked up and pass.
+void HoldNameLookups(bool on);
+int HeldNameLookups();  // look-ups waiting in the hold now
+
 // Forgets every harness setting and scripted input.
 void Reset();
 

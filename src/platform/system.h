@@ -2,6 +2,7 @@
 // Files and folders, the clock, the local date and time, memory figures,
 // process exit and TCP. Text files are 8-bit: one byte per character, lines
 // written with CR LF, read up to LF, a zero byte or the end, CR dropped.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,12 +61,20 @@ long long MemoryInUse();    // bytes allocated now
 [[noreturn]] void ExitProcess(int code);
 
 // ---- TCP -------------------------------------------------------------------
-Handle TcpConnect(const std::string& host, int port);  // 0 on failure
-bool TcpSend(Handle socket, const std::string& bytes);
-// Appends what arrives until the peer closes, timeoutMs passes or maxBytes
+// Every TCP wait ends at a deadline on the real steady clock, never the test
+// harness's clock: a network wait takes real time whatever the frames do.
+// One deadline can be handed to every step of a request, so the whole
+// request, look-up included, ends by then.
+using TcpDeadline = std::chrono::steady_clock::time_point;
+TcpDeadline TcpDeadlineIn(int milliseconds);
+// Looks the host up and connects to the first of its addresses that answers; 0 on failure.
+Handle TcpConnect(const std::string& host, int port, TcpDeadline deadline);
+// False when not all the bytes went out by the deadline (nothing is sent after it).
+bool TcpSend(Handle socket, const std::string& bytes, TcpDeadline deadline);
+// Appends what arrives until the peer closes, the deadline passes or maxBytes
 // have come; returns bytes read. peerClosed, when given, tells whether the
 // peer closed the connection (rather than the time or the size ending it).
-int TcpReceive(Handle socket, std::string& into, int timeoutMs, size_t maxBytes = SIZE_MAX,
+int TcpReceive(Handle socket, std::string& into, TcpDeadline deadline, size_t maxBytes = SIZE_MAX,
                bool* peerClosed = nullptr);
 void TcpClose(Handle socket);
 

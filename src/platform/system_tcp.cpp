@@ -1,7 +1,7 @@
 // Plain TCP connections with host-name lookup. Sockets are non-blocking and
-// every wait is bounded, so a silent server never freezes the game for good.
+// every wait, the look-up's included, ends at the caller's deadline, so a
+// silent server or name server never holds the game longer than that.
 #include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,15 +9,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <map>
 
 #include "platform/system.h"
+#include "platform/system_host_lookup.h"
 
 namespace platform {
 namespace {
 
-constexpr int kConnectTimeoutMs = 5000;
-constexpr int kSendTimeoutMs = 5000;
+using Clock = std::chrono::steady_clock;
 
 struct Sockets {
     std::map<Handle, int> open;
@@ -34,22 +35,23 @@ int Find(Handle socket) {
     return found == State().open.end() ? -1 : found->second;
 }
 
-// Waits for the events or the time; true when they came.
-bool WaitFor(int fd, short events, int timeoutMs) {
+// Waits for the events until the deadline; true when they came.
+bool WaitFor(int fd, short events, TcpDeadline deadline) {
     pollfd entry{fd, events, 0};
     int ready;
     do {
-        ready = ::poll(&entry, 1, timeoutMs);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, INT32_MAX)));
     } while (ready < 0 && errno == EINTR);
     return ready > 0;
 }
 
-int ConnectOne(const addrinfo& address) {
-    const int fd =
-        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+int ConnectOne(const internal::HostAddress& to, TcpDeadline deadline) {
+    const int fd = ::socket(to.family, to.socketType | SOCK_NONBLOCK | SOCK_CLOEXEC, to.protocol);
     if (fd < 0) return -1;
-    if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return fd;
-    if (errno == EINPROGRESS && WaitFor(fd, POLLOUT, kConnectTimeoutMs)) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to.address), to.length) == 0) return fd;
+    if (errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline)) {
         int error = 0;
         socklen_t length = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) return fd;
@@ -60,26 +62,30 @@ int ConnectOne(const addrinfo& address) {
 
 }  // namespace
 
-Handle TcpConnect(const std::string& host, int port) {
+TcpDeadline TcpDeadlineIn(int milliseconds) { return Clock::now() + std::chrono::milliseconds(milliseconds); }
+
+Handle TcpConnect(const std::string& host, int port, TcpDeadline deadline) {
     if (host.empty() || port <= 0 || port > 65535) return 0;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return 0;
+    const auto addresses = internal::LookUpHost(host, port, deadline);
     int fd = -1;
-    for (const addrinfo* address = found; address && fd < 0; address = address->ai_next)
-        fd = ConnectOne(*address);
-    ::freeaddrinfo(found);
+    // Each address gets an even share of the time left, the last one all of
+    // it: an address that swallows packets must not use up the time of one
+    // that would answer.
+    for (size_t i = 0; i < addresses.size() && fd < 0; ++i) {
+        const auto now = Clock::now();
+        if (now >= deadline) break;
+        const auto share = (deadline - now) / static_cast<long>(addresses.size() - i);
+        fd = ConnectOne(addresses[i], now + share);
+    }
     if (fd < 0) return 0;
     const Handle handle = ++State().last;
     State().open[handle] = fd;
     return handle;
 }
 
-bool TcpSend(Handle socket, const std::string& bytes) {
+bool TcpSend(Handle socket, const std::string& bytes, TcpDeadline deadline) {
     const int fd = Find(socket);
-    if (fd < 0) return false;
+    if (fd < 0 || Clock::now() >= deadline) return false;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -88,7 +94,7 @@ bool TcpSend(Handle socket, const std::string& bytes) {
         } else if (sent < 0 && errno == EINTR) {
             continue;
         } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFor(fd, POLLOUT, kSendTimeoutMs)) return false;
+            if (!WaitFor(fd, POLLOUT, deadline)) return false;
         } else {
             return false;
         }
@@ -96,12 +102,10 @@ bool TcpSend(Handle socket, const std::string& bytes) {
     return true;
 }
 
-int TcpReceive(Handle socket, std::string& into, int timeoutMs, size_t maxBytes, bool* peerClosed) {
+int TcpReceive(Handle socket, std::string& into, TcpDeadline deadline, size_t maxBytes, bool* peerClosed) {
     if (peerClosed) *peerClosed = false;
     const int fd = Find(socket);
     if (fd < 0) return 0;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
     size_t total = 0;
     char buffer[16384];
     while (total < maxBytes) {
@@ -117,9 +121,7 @@ int TcpReceive(Handle socket, std::string& into, int timeoutMs, size_t maxBytes,
         }
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || !WaitFor(fd, POLLIN, static_cast<int>(left))) break;
+        if (!WaitFor(fd, POLLIN, deadline)) break;
     }
     return static_cast<int>(total);
 }

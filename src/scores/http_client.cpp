@@ -37,7 +37,8 @@ std::string JoinReplyLines(const std::string& bytes) {
 
 int Thttp::Open(const std::string& hostName, int autoCloseFlag, int portNumber) {
     Close();
-    sock = platform::TcpConnect(hostName, portNumber);
+    deadline = platform::TcpDeadlineIn(kRequestTimeoutMs);
+    sock = platform::TcpConnect(hostName, portNumber, deadline);
     if (sock == 0) return 0;
     host = hostName;
     port = portNumber;
@@ -45,8 +46,12 @@ int Thttp::Open(const std::string& hostName, int autoCloseFlag, int portNumber) 
     return 1;
 }
 
-// The standard asks for the port in the Host header when it is not 80.
-std::string Thttp::HostHeader() const { return port == 80 ? host : host + ":" + std::to_string(port); }
+// The standard asks for the port in the Host header when it is not 80, and
+// for an IPv6 address (the only kind of host with a ":") in brackets.
+std::string Thttp::HostHeader() const {
+    const std::string name = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return port == 80 ? name : name + ":" + std::to_string(port);
+}
 
 std::string Thttp::Get(const std::string& path) {
     return Exchange("GET /" + path + " HTTP/1.0\nHost: " + HostHeader() + "\nUser-Agent: " + agent + "\n\n");
@@ -70,8 +75,8 @@ std::string Thttp::Post(const std::string& path, const std::vector<std::string>&
 std::string Thttp::Exchange(const std::string& request) {
     std::string bytes;
     bool closedByServer = false;
-    if (sock != 0 && platform::TcpSend(sock, request + "\r\n")) {
-        platform::TcpReceive(sock, bytes, kReplyTimeoutMs, kMaxReplyBytes, &closedByServer);
+    if (sock != 0 && platform::TcpSend(sock, request + "\r\n", deadline)) {
+        platform::TcpReceive(sock, bytes, deadline, kMaxReplyBytes, &closedByServer);
     }
     // A reply that reached the size cap is kept as far as it came.
     if (!closedByServer && bytes.size() < kMaxReplyBytes) bytes.clear();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
 #include "platform/types.h"
 
 class Thttp {
@@ -15,6 +16,9 @@ public:
     std::string agent = "CometThttp/1.0";
     int autoClose = 0;  // not 0: Get and Post close after reading the reply
     int port = 80;      // the port the last Open connected to
+    // Set by Open: the look-up, the connection, the request and the reply
+    // must all be done by then.
+    platform::TcpDeadline deadline{};
 
     Thttp() = default;
     ~Thttp() { Close(); }
@@ -32,9 +36,9 @@ public:
     static std::string UrlEncode(const std::string& text);
     static std::string UrlDecode(const std::string& text);
 
-    // A server that stays silent costs at most this long per request; a reply
-    // that has not ended by then counts as no reply.
-    static constexpr int kReplyTimeoutMs = 5000;
+    // One request, from the name's look-up to the reply's end, costs at most
+    // this long; a reply that has not ended by then counts as no reply.
+    static constexpr int kRequestTimeoutMs = 5000;
     // No reply of the score service comes near this; more is dropped.
     static constexpr size_t kMaxReplyBytes = 1 << 20;
 

@@ -5,6 +5,7 @@
 #include "audio/effects.h"
 #include "platform/input.h"
 #include "scores/http_client.h"
+#include "scores/login_rules.h"
 #include "scores/online_tab.h"
 #include "scores/record_line.h"
 #include "scores/score_table.h"
@@ -27,7 +28,6 @@ namespace {
 
 // Characters that would break the request's query string or the server's files.
 constexpr std::string_view kUnsafeLoginCharacters = "*\"'-+&?{}[]~#\\/:;";
-constexpr size_t kShortestLogin = 4;
 constexpr int kMaxMotdLines = 19;
 constexpr int kTablePairs = 30;
 constexpr int kBestCount = 30;
@@ -38,7 +38,15 @@ constexpr int kOnlineEffect = 99;
 // Between a submitted record's fields and its best values; not the score file's separator.
 const std::string kSubmissionSeparator = ";]*-\xA3?O27pO8%";
 
-bool LoginTooShort() { return loginName.size() < kShortestLogin || loginPassword.size() < kShortestLogin; }
+bool LoginRefused() { return LoginRefusal(loginName, loginPassword) != nullptr; }
+
+// Cleaned as every frame, and the name's spaces at either end dropped: the
+// server keeps no name that starts or ends with one. Done only on sending,
+// so a space can still be typed between two words.
+void CleanBeforeSending() {
+    CleanLoginFields();
+    loginName = Trim(loginName);
+}
 
 // The credential layer, scrambled with the stored key.
 std::string Credentials() { return Scramble(loginName + "|" + loginPassword, storedKey); }
@@ -64,23 +72,26 @@ std::string SubmissionRecordText(const Scores& r) {
     return text;
 }
 
+// The fields are read in order, each once: a line of a megabyte costs one pass.
 Scores TableEntry(const std::string& a, const std::string& b) {
     Scores entry;
-    entry.Score = TextToLong(TextField(a, "|", 1));
-    entry.Name = Trim(TextField(a, "|", 2)).substr(0, kLongestOnlineName);
-    entry.Badges = AbsoluteInt(TextField(a, "|", 3));
-    entry.Timestamp = TextToLong(TextField(a, "|", 4));
-    entry.Level = AbsoluteInt(TextField(a, "|", 5));
-    entry.GameMode = -1 - AbsoluteInt(TextField(a, "|", 6));
-    entry.GameFlags = AbsoluteInt(TextField(a, "|", 7));
-    entry.Quit = AbsoluteInt(TextField(a, "|", 8));
-    for (int k = 1; k <= kBestCount; ++k) entry.Best[static_cast<size_t>(k)] = AbsoluteInt(TextField(b, "|", k));
+    FieldReader field(a, "|");
+    entry.Score = TextToLong(field.Next());
+    entry.Name = Trim(field.Next()).substr(0, kLongestOnlineName);
+    entry.Badges = AbsoluteInt(field.Next());
+    entry.Timestamp = TextToLong(field.Next());
+    entry.Level = AbsoluteInt(field.Next());
+    entry.GameMode = -1 - AbsoluteInt(field.Next());
+    entry.GameFlags = AbsoluteInt(field.Next());
+    entry.Quit = AbsoluteInt(field.Next());
+    FieldReader best(b, "|");
+    for (int k = 1; k <= kBestCount; ++k) entry.Best[static_cast<size_t>(k)] = AbsoluteInt(best.Next());
     return entry;
 }
 
 void SubmitLocalBest() {
     ++submittedCount;
-    CleanLoginFields();  // before the payload is made, so what is sent is what is shown
+    CleanBeforeSending();  // before the payload is made, so what is sent is what is shown
     SubmitScore(SubmissionPayload());
 }
 
@@ -123,14 +134,14 @@ std::string SubmissionPayload() {
 int TableNumber() { return currentGameMode + currentLevel * 100 + currentGameFlags * 1000; }
 
 std::string LoginRequest(const std::string& payload) {
-    CleanLoginFields();
-    if (LoginTooShort()) return "WRONG PASSWORD";
+    CleanBeforeSending();
+    if (LoginRefused()) return "WRONG PASSWORD";
     return Request("/zidedor/login.php?week=" + std::to_string(WeekNumber) + "&input=" + payload);
 }
 
 std::string SubmitScore(const std::string& payload) {
-    CleanLoginFields();
-    if (LoginTooShort()) return "WRONG PASSWORD";
+    CleanBeforeSending();
+    if (LoginRefused()) return "WRONG PASSWORD";
     return Request("/zidedor/scores.php?Week=" + std::to_string(WeekNumber) + "&Input=" + payload);
 }
 
@@ -139,20 +150,26 @@ std::string FetchTable(int tableNumber) {
     return Request("/zidedor/tables/" + std::to_string(WeekNumber) + "/" + std::to_string(tableNumber) + ".txt");
 }
 
-void ReadMessageOfTheDay(const std::string& body) {
-    const std::string message = TextField(body, "|", 2);
+int ReadMessageOfTheDay(const std::string& body) {
+    FieldReader lines(TextField(body, "|", 2), "\n");
     motdCount = 0;
-    for (int k = 1;; ++k) {
-        const std::string line = TextField(message, "\n", k);
+    int read = 0;
+    // Nothing past the last line kept can change what is shown, so reading
+    // stops there: a server that answers with endless short lines costs no
+    // more than one that sends 19.
+    while (motdCount < kMaxMotdLines) {
+        const std::string line = lines.Next();
+        ++read;
         if (line.empty() || line == "-+-") break;
-        if (motdCount < kMaxMotdLines) motdLines[static_cast<size_t>(++motdCount)] = Trim(line);
+        motdLines[static_cast<size_t>(++motdCount)] = Trim(line);
     }
+    return read;
 }
 
 bool TryLogin() {
     loginFailed = 1;
     refreshState = 0;
-    CleanLoginFields();  // before the payload is made, so what is sent is what is shown
+    CleanBeforeSending();  // before the payload is made, so what is sent is what is shown
     const std::string body = LoginRequest(LoginPayload());
     if (body.compare(0, 16, "Password Correct") != 0 && body.compare(0, 8, "Welcome!") != 0) return false;
     loggedIn = 1;
@@ -177,9 +194,10 @@ void FetchAndSubmit() {
         if (localBest) SubmitLocalBest();
     } else {
         int count = 0;
+        FieldReader lines(body, "\n");
         for (int k = 1; k <= kTablePairs; ++k) {
-            const std::string a = TextField(body, "\n", 2 * k - 1);
-            const std::string b = TextField(body, "\n", 2 * k);
+            const std::string a = lines.Next();
+            const std::string b = lines.Next();
             if (a.find('|') == std::string::npos) continue;
             ++count;
             onlineScores.push_back(TableEntry(a, b));

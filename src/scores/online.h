@@ -37,15 +37,16 @@ int TableNumber();  // currentGameMode + currentLevel * 100 + currentGameFlags *
 
 // The three requests; each returns the reply's body. Login and submission
 // send nothing and return "WRONG PASSWORD" while the name or the password is
-// shorter than 4 characters.
+// too short or too long for the server (LoginRefusal).
 std::string LoginRequest(const std::string& payload);
 std::string SubmitScore(const std::string& payload);
 std::string FetchTable(int tableNumber);
 
 // The Login button: one attempt; true when it succeeded.
 bool TryLogin();
-// Message-of-the-day lines from a login reply body ("-+-" or an empty line ends them).
-void ReadMessageOfTheDay(const std::string& body);
+// Message-of-the-day lines from a login reply body ("-+-" or an empty line
+// ends them, and 19 are kept at most); returns how many lines it looked at.
+int ReadMessageOfTheDay(const std::string& body);
 // Refresh steps: the purge of the current selection's entries, and the fetch
 // with its submissions.
 void PurgeCurrentSelection();

@@ -10,6 +10,7 @@
 #include "display/draw_helpers.h"
 #include "input/controls.h"
 #include "platform/input.h"
+#include "scores/login_rules.h"
 #include "scores/name_entry.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
@@ -95,10 +96,8 @@ void DrawLoginForm(int x) {
 
     if (loginFailed == 1) {
         SetColourAlpha(255, 0, 0);
-        const char* why = loginName.size() < 4       ? "USERNAME TOO SHORT"
-                          : loginPassword.size() < 4 ? "PASSWORD TOO SHORT"
-                                                     : "WRONG PASSWORD";
-        DrawTextAligned(x + 10, VH - 242, why, 0, 0);
+        const char* refusal = LoginRefusal(loginName, loginPassword);
+        DrawTextAligned(x + 10, VH - 242, refusal ? refusal : "WRONG PASSWORD", 0, 0);
     }
 
     if (activeField != previousActiveField) PlayEffect(kOnlineEffect, 1, 1, 0);

@@ -1,6 +1,7 @@
 #include "shell/text_fields.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,23 @@ std::string TextField(const std::string& text, const std::string& separator, int
     if (f >= start) return s.substr(start - 1, f - start);
     if (start - 1 >= s.size()) return "";
     return s.substr(start - 1);
+}
+
+FieldReader::FieldReader(const std::string& text, std::string separator)
+    : text_(Trim(text)), separator_(std::move(separator)) {}
+
+// TextField's walk for field n is the walk for field n - 1 and one step more,
+// so the reader keeps the walk's state and takes that one step per field.
+std::string FieldReader::Next() {
+    if (pastEnd_) return "-+-";
+    const size_t f = Find(text_, separator_, start_);
+    std::string field;
+    if (f >= start_) field = text_.substr(start_ - 1, f - start_);
+    else if (start_ - 1 < text_.size()) field = text_.substr(start_ - 1);
+    if (f + 1 <= last_) pastEnd_ = true;
+    else last_ = f + 1;
+    start_ = last_;
+    return field;
 }
 
 int32_t TextToInt(const std::string& text) {

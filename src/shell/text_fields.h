@@ -10,6 +10,22 @@ std::string Trim(const std::string& text);
 std::string UpperCase(const std::string& text);
 // Field n (from 1) of text cut at separator; "-+-" past the last field.
 std::string TextField(const std::string& text, const std::string& separator, int n);
+
+// Fields 1, 2, 3, ... of one text in turn, each exactly what TextField gives
+// for that n, but without searching again from the start for every field:
+// reading all the fields of a text costs time linear in its length, which
+// matters for replies of a megabyte made of short lines.
+class FieldReader {
+public:
+    FieldReader(const std::string& text, std::string separator);
+    std::string Next();
+
+private:
+    std::string text_, separator_;
+    size_t start_ = 1, last_ = 0;  // as in TextField's walk, positions from 1
+    bool pastEnd_ = false;
+};
+
 int32_t TextToInt(const std::string& text);
 int64_t TextToLong(const std::string& text);
 int32_t HexToInt(const std::string& text);

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/harness.h"
 #include "platform/system.h"
 
 namespace {
@@ -66,23 +67,25 @@ TEST(Tcp, RoundTripOnLoopback) {
     std::string into = "kept|";
     {
         LoopbackServer server(reply);
-        const platform::Handle socket = platform::TcpConnect("127.0.0.1", server.port());
+        const auto deadline = platform::TcpDeadlineIn(5000);
+        const platform::Handle socket = platform::TcpConnect("127.0.0.1", server.port(), deadline);
         ASSERT_NE(socket, 0);
-        EXPECT_TRUE(platform::TcpSend(socket, "GET /x HTTP/1.0\r\n\r\n"));
-        EXPECT_EQ(platform::TcpReceive(socket, into, 5000), static_cast<int>(reply.size()));
+        EXPECT_TRUE(platform::TcpSend(socket, "GET /x HTTP/1.0\r\n\r\n", deadline));
+        EXPECT_EQ(platform::TcpReceive(socket, into, deadline), static_cast<int>(reply.size()));
         platform::TcpClose(socket);
-        EXPECT_FALSE(platform::TcpSend(socket, "after close"));
+        EXPECT_FALSE(platform::TcpSend(socket, "after close", deadline));
     }
     EXPECT_EQ(into, "kept|" + reply);
 }
 
 TEST(Tcp, SilentServerEndsTheReceiveWithWhatCame) {
     LoopbackServer server("partial", /*closeAfter=*/false);
-    const platform::Handle socket = platform::TcpConnect("127.0.0.1", server.port());
+    const platform::Handle socket = platform::TcpConnect("127.0.0.1", server.port(), platform::TcpDeadlineIn(5000));
     ASSERT_NE(socket, 0);
-    ASSERT_TRUE(platform::TcpSend(socket, "hello\r\n\r\n"));
+    ASSERT_TRUE(platform::TcpSend(socket, "hello\r\n\r\n", platform::TcpDeadlineIn(5000)));
     std::string into;
-    for (int tries = 0; tries < 50 && into.size() < 7; ++tries) platform::TcpReceive(socket, into, 100);
+    for (int tries = 0; tries < 50 && into.size() < 7; ++tries)
+        platform::TcpReceive(socket, into, platform::TcpDeadlineIn(100));
     EXPECT_EQ(into, "partial");
     platform::TcpClose(socket);
 }
@@ -97,14 +100,43 @@ TEST(Tcp, FailuresGiveNoSocket) {
     ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
-    EXPECT_EQ(platform::TcpConnect("127.0.0.1", ntohs(address.sin_port)), 0);
-    EXPECT_EQ(platform::TcpConnect("", 80), 0);
-    EXPECT_EQ(platform::TcpConnect("127.0.0.1", 0), 0);
+    const auto deadline = platform::TcpDeadlineIn(5000);
+    EXPECT_EQ(platform::TcpConnect("127.0.0.1", ntohs(address.sin_port), deadline), 0);
+    EXPECT_EQ(platform::TcpConnect("", 80, deadline), 0);
+    EXPECT_EQ(platform::TcpConnect("127.0.0.1", 0, deadline), 0);
 
     std::string into;
-    EXPECT_FALSE(platform::TcpSend(0, "x"));
-    EXPECT_EQ(platform::TcpReceive(0, into, 10), 0);
+    EXPECT_FALSE(platform::TcpSend(0, "x", deadline));
+    EXPECT_EQ(platform::TcpReceive(0, into, platform::TcpDeadlineIn(10)), 0);
     platform::TcpClose(0);
+}
+
+// A name (not a numeric address) goes through the look-up that gives up at
+// the deadline; a deadline already gone lets no step begin.
+TEST(Tcp, EveryStepKeepsToTheDeadline) {
+    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\nok");
+    const auto gone = platform::TcpDeadlineIn(-1);
+    EXPECT_EQ(platform::TcpConnect("localhost", server.port(), gone), 0);
+    EXPECT_EQ(platform::TcpConnect("127.0.0.1", server.port(), gone), 0);
+
+    const platform::Handle socket = platform::TcpConnect("localhost", server.port(), platform::TcpDeadlineIn(5000));
+    ASSERT_NE(socket, 0);
+    EXPECT_FALSE(platform::TcpSend(socket, "too late\r\n\r\n", gone));
+    EXPECT_TRUE(platform::TcpSend(socket, "GET / HTTP/1.0\r\n\r\n", platform::TcpDeadlineIn(5000)));
+    std::string into;
+    platform::TcpReceive(socket, into, platform::TcpDeadlineIn(5000));
+    EXPECT_EQ(into, "HTTP/1.0 200 OK\r\n\r\nok");
+    platform::TcpClose(socket);
+}
+
+// A name server that does not answer: the look-up is given up at the
+// deadline, while it still waits (a look-up waited out would be over by the
+// time the connection failed).
+TEST(Tcp, ALookUpThatDoesNotEndIsGivenUpAtTheDeadline) {
+    platform::harness::HoldNameLookups(true);
+    EXPECT_EQ(platform::TcpConnect("localhost", 9, platform::TcpDeadlineIn(100)), 0);
+    EXPECT_EQ(platform::harness::HeldNameLookups(), 1);
+    platform::harness::HoldNameLookups(false);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/loopback_http.h"
 
@@ -48,15 +50,58 @@ TEST(HttpClientTest, PostEncodesItsPairsAndCountsTheBodyWithoutTheLineEnd) {
     }
 }
 
-TEST(HttpClientTest, PortEightyLeavesTheHostHeaderBare) {
-    // Nothing listens there in a test: the failed Open keeps host and autoClose.
+// The Host line of a request on each kind of host and port. The request goes
+// to the loopback peer; host and port are then set as an Open on that host
+// and port would have left them, since a test cannot count on port 80.
+TEST(HttpClientTest, TheHostHeaderIsBareOnPortEightyAndBracketsIPv6) {
+    const struct {
+        std::string host;
+        int port;
+        std::string header;
+    } cases[] = {
+        {"scores.example", 80, "scores.example"},
+        {"scores.example", 8080, "scores.example:8080"},
+        {"127.0.0.1", 80, "127.0.0.1"},
+        {"::1", 80, "[::1]"},
+        {"2001:db8::7", 8080, "[2001:db8::7]:8080"},
+    };
+    LoopbackHttp server([](const std::string&) { return "HTTP/1.0 200 OK\r\n\r\nok"; });
+    for (const auto& c : cases) {
+        Thttp http;
+        ASSERT_EQ(http.Open("127.0.0.1", 1, server.port()), 1);
+        http.host = c.host;
+        http.port = c.port;
+        EXPECT_EQ(http.Get("x"), "HTTP/1.0 200 OK\n\nok") << c.header;
+        EXPECT_EQ(server.requests().back(), "GET /x HTTP/1.0\nHost: " + c.header + "\nUser-Agent: CometThttp/1.0\n\n\r\n");
+    }
+}
+
+TEST(HttpClientTest, AFailedOpenKeepsItsFieldsAndSendsNothing) {
+    // A port nobody listens on: a peer that was there and is gone.
+    int freePort = 0;
+    { LoopbackHttp gone([](const std::string&) { return ""; }); freePort = gone.port(); }
     Thttp http;
     http.host = "kept";
-    if (http.Open("127.0.0.1", 1, 80) == 0) {
-        EXPECT_EQ(http.host, "kept");
-        EXPECT_EQ(http.autoClose, 0);
-        EXPECT_EQ(http.Get("x"), "");  // not open: the empty reply
-    }
+    ASSERT_EQ(http.Open("127.0.0.1", 1, freePort), 0);
+    EXPECT_EQ(http.host, "kept");
+    EXPECT_EQ(http.autoClose, 0);
+    EXPECT_EQ(http.Get("x"), "");  // not open: the empty reply
+}
+
+// The deadline Open sets holds for the request and the reply too: a request
+// that has used up its time sends nothing more.
+TEST(HttpClientTest, ARequestPastItsDeadlineFailsAfterTheConnection) {
+    LoopbackHttp server([](const std::string&) { return "HTTP/1.0 200 OK\r\n\r\nok"; });
+    Thttp http;
+    ASSERT_EQ(http.Open("127.0.0.1", 0, server.port()), 1);
+    EXPECT_GT(http.deadline, platform::TcpDeadline{});
+    EXPECT_LE(http.deadline, platform::TcpDeadlineIn(Thttp::kRequestTimeoutMs));
+    http.deadline = platform::TcpDeadlineIn(-1);
+    EXPECT_EQ(http.Get("x"), "");
+    http.Close();
+    for (int i = 0; i < 500 && server.requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], "");  // the connection, and no request on it
 }
 
 TEST(HttpClientTest, ReplyLinesAreJoinedByLineFeedsWithoutTheLast) {

@@ -155,4 +155,53 @@ TEST_F(OnlineGameTest, LogsInFetchesAndSubmitsTheLocalBest) {
     EXPECT_EQ(games, 0);  // no click or key of the form started a game
 }
 
+// What the form lets through, the server takes; what a player typed as a
+// name after a game comes back from the table as it was meant.
+TEST_F(OnlineGameTest, TheServerTakesWhatTheGameSends) {
+    scoreServerHost = "127.0.0.1";
+    scoreServerPort = server->port();
+    const struct {
+        std::string name, password;
+    } logins[] = {
+        {"four", "pass"},
+        {std::string(24, 'n'), std::string(64, 'p')},
+        {"Ren\xE9" "e", "p\x90ss"},
+        {"  padded  ", "pass word "},
+        {"c*t?", "pa:s"},  // cleaned to c_t_ and pa_s
+    };
+    for (const auto& c : logins) {
+        ResetOnline();
+        loginName = c.name;
+        loginPassword = c.password;
+        EXPECT_TRUE(TryLogin()) << c.name;
+    }
+    EXPECT_EQ(loginName, "c_t_");
+
+    const struct {
+        std::string typed, read;
+    } names[] = {
+        {"x<Head>y", "x(Head)y"},
+        {"", "c_t_"},
+        {std::string(40, 'w'), std::string(32, 'w')},
+        {"Al\x85" "ex", "Alex"},
+    };
+    int mode = 0;
+    for (const auto& c : names) {
+        Scores best;
+        best.Score = 100;
+        best.Name = c.typed;
+        best.Timestamp = 63900000000;
+        best.GameMode = currentGameMode = mode++;  // one table per case
+        localBest = best;
+        submittedCount = 0;  // as each refresh starts
+        FetchAndSubmit();    // an empty table: the local best is sent
+        onlineScores.clear();
+        FetchAndSubmit();
+        ASSERT_EQ(onlineScores.size(), 1u) << c.typed << ": " << Table(currentGameMode);
+        EXPECT_EQ(onlineScores.front().Name, c.read) << c.typed;
+    }
+    currentGameMode = 0;
+    localBest.reset();
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "display/display_setup.h"
+#include "scores/http_client.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
 #include "screen_fixture.h"
@@ -93,6 +95,52 @@ TEST_F(OnlineServiceTest, TheMessageOfTheDayEndsAtItsMark) {
     EXPECT_EQ(motdLines[19], "line 19");
 }
 
+TEST_F(OnlineServiceTest, TheMessageOfTheDayStopsAtEitherEnd) {
+    const struct {
+        const char* what;
+        std::string body;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the end mark", "Welcome!|One\n-+-\nHidden", {"One"}},
+        {"an empty line", "Welcome!|One\n\nHidden\n-+-", {"One"}},
+        {"a line of spaces is kept, trimmed", "Welcome!|One\n \nThree\n-+-", {"One", "", "Three"}},
+        {"an end mark with spaces is a line", "Welcome!|One\n -+- \nThree\n-+-", {"One", "-+-", "Three"}},
+        {"nothing after the bar", "Welcome!|", {}},
+    };
+    for (const auto& c : cases) {
+        ReadMessageOfTheDay(c.body);
+        ASSERT_EQ(motdCount, int(c.lines.size())) << c.what;
+        for (size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(motdLines[k + 1], c.lines[k]) << c.what;
+    }
+}
+
+TEST_F(OnlineServiceTest, AHugeMessageIsReadNoFurtherThanItsNineteenthLine) {
+    // A broken or hostile server: short lines up to the client's size cap.
+    std::string body = "Welcome!|";
+    while (body.size() + 2 <= Thttp::kMaxReplyBytes) body += "a\n";
+    EXPECT_EQ(ReadMessageOfTheDay(body), 19);
+    EXPECT_EQ(motdCount, 19);
+    EXPECT_EQ(motdLines[19], "a");
+}
+
+TEST_F(OnlineServiceTest, OnlyTheTwoGreetingsCountAsALogin) {
+    const struct {
+        std::string answer;
+        bool success;
+    } cases[] = {
+        {"Welcome!|Hi\n-+-", true},   {"Password Correct|Hi\n-+-", true}, {"Welcome!", true},
+        {"Password Correc|Hi", false}, {"Welcome|Hi", false},              {"welcome!|Hi", false},
+        {" Welcome!|Hi", false},       {"", false},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttp server([&c](const std::string&) { return Http(c.answer); });
+        UseServer(server);
+        ResetOnline();
+        EXPECT_EQ(TryLogin(), c.success) << c.answer;
+        EXPECT_EQ(loggedIn, c.success ? 1 : 0) << c.answer;
+    }
+}
+
 TEST_F(OnlineServiceTest, LoginSendsTheScrambledNameAndChecksTheAnswer) {
     std::string answer = "Welcome!|Hi there\n-+-";
     LoopbackHttp server([&answer](const std::string&) { return Http(answer); });
@@ -170,6 +218,28 @@ TEST_F(OnlineServiceTest, SubmissionRulesOfOneRefresh) {
         EXPECT_EQ(refreshState, 3) << c.what;
         EXPECT_EQ(Count(server.requests(), "scores.php?Week=290&Input="), c.submissions) << c.what;
         EXPECT_EQ(submittedCount, c.submissions) << c.what;
+    }
+}
+
+TEST_F(OnlineServiceTest, TheTableReaderTakesThirtyPairsAndNoPage) {
+    const std::string pair = "5|Pat|0|1|0|0|0|0\n1";
+    const struct {
+        const char* what;
+        std::string body;
+        size_t entries;
+    } cases[] = {
+        {"31 pairs", TableBody(31, 1000), 30},
+        {"a page in capitals", pair + "\n<HEAD>", 0},
+        {"a page in small letters", pair + "\nx<head>", 0},
+        {"a page in mixed letters", pair + "\n<hEaD>y", 0},
+        {"no page: the mark broken", pair + "\n<HEA D>", 1},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttp server([&c](const std::string& r) { return Http(r.find("tables") != std::string::npos ? c.body : ""); });
+        UseServer(server);
+        ResetOnline();
+        FetchAndSubmit();
+        EXPECT_EQ(onlineScores.size(), c.entries) << c.what;
     }
 }
 
@@ -275,6 +345,40 @@ TEST_F(OnlineTabTest, AShortNameShowsWhyAfterTheAttempt) {
     Frame();
     EXPECT_TRUE(HasText("USERNAME TOO SHORT"));
     EXPECT_EQ(loggedIn, 0);
+}
+
+TEST_F(OnlineTabTest, TheFormSaysWhyANameOrPasswordCannotBeSent) {
+    LoopbackHttp server([](const std::string&) { return Http("WRONG PASSWORD"); });
+    scoreServerHost = "127.0.0.1";
+    scoreServerPort = server.port();
+    const struct {
+        std::string name, password, shown;
+        size_t requests;  // sent so far
+    } cases[] = {
+        {"abc", "secret", "USERNAME TOO SHORT", 0},
+        {"  abc  ", "secret", "USERNAME TOO SHORT", 0},  // spaces at the ends do not count
+        {std::string(25, 'n'), "secret", "USERNAME TOO LONG", 0},
+        {"abcd", "abc", "PASSWORD TOO SHORT", 0},
+        {"abcd", std::string(65, 'p'), "PASSWORD TOO LONG", 0},
+        {std::string(24, 'n'), std::string(64, 'p'), "WRONG PASSWORD", 1},
+        {"abcd", "pass", "WRONG PASSWORD", 2},
+    };
+    for (const auto& c : cases) {
+        ResetOnline();
+        loginName = c.name;
+        loginPassword = c.password;
+        pointerX = kPanelX + 60;
+        pointerY = kVH - 25;  // over Login
+        platform::harness::SetMouseButton(1, true);
+        Frame();
+        platform::harness::SetMouseButton(1, false);
+        platform::ClearRecordedDraws();
+        Frame();
+        EXPECT_TRUE(HasText(c.shown)) << c.name << " / " << c.password;
+        EXPECT_EQ(server.requests().size(), c.requests) << c.name << " / " << c.password;
+    }
+    scoreServerHost.clear();
+    scoreServerPort = 80;
 }
 
 TEST_F(OnlineTabTest, FieldsTakeClicksTypingAndKeys) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "protocol.h"
 #include "scores/scramble.h"
+#include "shell/text_fields.h"
 #include "server_fixture.h"
 
 namespace {
@@ -88,8 +91,6 @@ TEST_F(ServiceTest, RefusedSubmissionsStoreNothing) {
         {"absurd score", SubmissionPayload("alice", "secret", RecordText(10000000000000, "Al")), 400},
         {"absurd mode", SubmissionPayload("alice", "secret", RecordText(10, "Al", 1000)), 400},
         {"no timestamp", SubmissionPayload("alice", "secret", RecordText(10, "Al", 0, 0)), 400},
-        {"empty name", SubmissionPayload("alice", "secret", RecordText(10, "   ")), 400},
-        {"long name", SubmissionPayload("alice", "secret", RecordText(10, std::string(40, 'n'))), 400},
         {"29 bests", SubmissionPayload("alice", "secret", RecordText(10, "Al", 0, 1, bests29)), 400},
         {"31 bests", SubmissionPayload("alice", "secret", RecordText(10, "Al", 0, 1, bests31)), 400},
         {"a best that is a word", SubmissionPayload("alice", "secret", RecordText(10, "Al", 0, 1, wordBest)), 400},
@@ -102,6 +103,120 @@ TEST_F(ServiceTest, RefusedSubmissionsStoreNothing) {
         EXPECT_NE(reply.text, "OK") << c.what;
     }
     for (int table : {0, 1000}) EXPECT_EQ(service->Table(kWeek, table).text, "") << table;
+}
+
+TEST_F(ServiceTest, LoginBoundsMatchWhatTheFormLetsThrough) {
+    const struct {
+        std::string name, password;
+        bool kept;
+    } cases[] = {
+        {"abcd", "pass", true},
+        {"abc", "pass", false},
+        {std::string(24, 'n'), "pass", true},
+        {std::string(25, 'n'), "pass", false},
+        {"four", "abc", false},
+        {"five", std::string(64, 'p'), true},
+        {"sixx", std::string(65, 'p'), false},
+        {"Ren\xE9" "e", "pass", true},        // Latin-1, as the text fields take it
+        {"ctl\x85x", "pa\x90ss", true},    // codes 127 to 159 can be typed too
+        {"tail ", "pass", false},           // the game trims the name before sending
+        {"in side", "p a s s ", true},
+        {"tab\tx", "pass", false},
+    };
+    for (const auto& c : cases) {
+        const ServiceReply reply = service->Login(kWeek, LoginPayload(c.name, c.password));
+        EXPECT_EQ(reply.text.rfind("Welcome!|", 0) == 0, c.kept) << c.name << " / " << c.password;
+        EXPECT_EQ(store->FindAccount(c.name).has_value(), c.kept) << c.name;
+    }
+}
+
+// Every bound of a record's fields, on both sides, one field changed at a time.
+TEST_F(ServiceTest, RecordFieldsAreCheckedAtBothSidesOfEachBound) {
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    enum Field { kScore, kName, kBadges, kTimestamp, kLevel, kMode, kFlags, kQuit, kFirstBest, kLastBest };
+    const struct {
+        Field field;
+        std::string value;
+        bool kept;
+    } cases[] = {
+        {kScore, "0", true},           {kScore, "-1", false},
+        {kScore, "999999999999", true}, {kScore, "1000000000000", false},
+        {kBadges, "0", true},          {kBadges, "-1", false},
+        {kBadges, "65535", true},      {kBadges, "65536", false},
+        {kTimestamp, "1", true},       {kTimestamp, "0", false},
+        {kTimestamp, "400000000000", true}, {kTimestamp, "400000000001", false},
+        {kLevel, "0", true},           {kLevel, "-1", false},
+        {kLevel, "9", true},           {kLevel, "10", false},
+        {kMode, "0", true},            {kMode, "-1", false},
+        {kMode, "99", true},           {kMode, "100", false},
+        {kFlags, "0", true},           {kFlags, "-1", false},
+        {kFlags, "999999", true},      {kFlags, "1000000", false},
+        {kQuit, "0", true},            {kQuit, "1", true},
+        {kQuit, "-1", false},          {kQuit, "2", false},
+        {kFirstBest, "0", true},       {kFirstBest, "-1", false},
+        {kLastBest, "2147483647", true}, {kLastBest, "2147483648", false},
+        {kScore, "12x", false},        {kLevel, "", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> fields = {"10", "Al", "0", "63900000000", "0", "0", "0", "0"};
+        std::vector<std::string> bests(30, "1");
+        if (c.field == kFirstBest) bests.front() = c.value;
+        else if (c.field == kLastBest) bests.back() = c.value;
+        else fields[c.field] = c.value;
+        std::string record;
+        for (const auto& f : fields) record += f + "|";
+        record += ";]*-\xA3?O27pO8%|";
+        for (size_t k = 0; k < bests.size(); ++k) record += (k > 0 ? "|" : "") + bests[k];
+        const ServiceReply reply = service->Submit(kWeek, SubmissionPayload("alice", "secret", record));
+        EXPECT_EQ(reply.text == "OK", c.kept) << "field " << c.field << " = " << c.value << ": " << reply.text;
+        EXPECT_EQ(reply.status, c.kept ? 200 : 400) << "field " << c.field << " = " << c.value;
+    }
+}
+
+// What the game reads back from a table: the name field trimmed, and no
+// reply at all when the text holds a web page's "<head>".
+std::string NameAsTheGameReadsIt(const std::string& table) {
+    if (UpperCase(table).find("<HEAD>") != std::string::npos) return "(read as a web page)";
+    return Trim(TextField(TextField(table, "\n", 1), "|", 2));
+}
+
+TEST_F(ServiceTest, NamesAreRewrittenSoEveryGameReadsThemAsMeant) {
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    const struct {
+        std::string sent, listed;
+    } cases[] = {
+        {"x<Head>y", "x(Head)y"},
+        {"<HEAD><head>", "(HEAD)(head)"},
+        {"<he\x01" "ad>", "(head)"},  // a dropped code must not leave a mark behind
+        {"<hea d>", "<hea d>"},
+        {"  Al  ", "Al"},
+        {"   ", "alice"},  // no name: the player's login name
+        {"", "alice"},
+        {"Al\x85\x7F" "ex\x09", "Alex"},
+        {std::string(32, 'n'), std::string(32, 'n')},
+        {std::string(40, 'n'), std::string(32, 'n')},
+        {std::string(31, 'n') + " x", std::string(31, 'n')},
+        {"Ren\xE9" "e", "Ren\xE9" "e"},
+    };
+    int mode = 0;
+    for (const auto& c : cases) {
+        ++mode;  // one table per case
+        ASSERT_EQ(service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordText(5, c.sent, mode))).text, "OK")
+            << c.sent;
+        const std::string table = service->Table(kWeek, mode).text;
+        EXPECT_EQ(NameAsTheGameReadsIt(table), c.listed) << c.sent;
+        EXPECT_EQ(TextField(TextField(table, "\n", 1), "|", 2), c.listed) << c.sent;
+    }
+}
+
+TEST_F(ServiceTest, NamesKeptBeforeTheRulesAreMadeSafeOnTheWayOut) {
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    GameRecord record;
+    record.score = 9;
+    record.name = "old<HeAd>name";
+    record.timestamp = 63900000000;
+    ASSERT_TRUE(store->AddRecord(store->FindAccount("alice")->id, kWeek, 0, record));
+    EXPECT_EQ(service->Table(kWeek, 0).text.rfind("9|old(HeAd)name|", 0), 0u);
 }
 
 TEST_F(ServiceTest, NamesWithQuotesAndSqlAreKeptAsText) {
@@ -129,6 +244,22 @@ TEST_F(ServiceTest, TablesListEachPlayersBestThirtyAtMostBestFirst) {
     EXPECT_EQ(lines[0].rfind("134|player34|", 0), 0u);
     EXPECT_EQ(lines[58].rfind("105|player5|", 0), 0u);
     for (const auto& line : lines) EXPECT_FALSE(line.empty());
+}
+
+TEST_F(ServiceTest, NoMessageLineReadsAsTheEndMark) {
+    // The game trims the whole message before it cuts it into lines, so the
+    // first line's spaces are gone when it compares; later lines compare as sent.
+    const struct {
+        std::vector<std::string> lines;
+        std::string text;
+    } cases[] = {
+        {{"-+-", "after"}, "- + -\nafter\n-+-"},
+        {{" -+-", "after"}, "- + -\nafter\n-+-"},
+        {{"", "-+-  ", "after"}, " \n- + -\nafter\n-+-"},
+        {{"one", " -+- "}, "one\n- + -\n-+-"},
+        {{"-+-x"}, "-+-x\n-+-"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageOfTheDayText(c.lines), c.text) << c.text;
 }
 
 TEST_F(ServiceTest, TheMessageOfTheDayIsReadAsTheOperatorLeftIt) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,19 @@ TEST(TextFieldTest, CutsFieldsAsTheFileReadersExpect) {
     for (const auto& c : cases) {
         EXPECT_EQ(TextField(c.text, c.separator, c.n), c.expected)
             << "'" << c.text << "' sep '" << c.separator << "' field " << c.n;
+    }
+}
+
+TEST(TextFieldTest, AReaderGivesTheFieldsInTurnAsTextFieldDoes) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"a=b", "="},     {"abc", "="},       {"a==b", "="},   {"a=", "="},      {"  x = y  ", "="},
+        {"A;;B;;C", ";;"}, {"", "="},         {"=", "="},      {"a|b|c", "|"},   {"abc", ""},
+        {"\n\nx\n", "\n"}, {" 1\n2\n\n3 ", "\n"}, {"aaaa", "aa"}, {"|a||", "|"},
+    };
+    for (const auto& [text, separator] : texts) {
+        FieldReader reader(text, separator);
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(reader.Next(), TextField(text, separator, n)) << "'" << text << "' field " << n;
     }
 }
 
