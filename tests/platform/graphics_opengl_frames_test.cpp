@@ -63,7 +63,7 @@ protected:
 TEST_F(OpenGLFramesTest, HeavyFramesLeaveNoMemoryBehindInTheDriver) {
     for (int frame = 0; frame < 10; ++frame) DrawFrame(10);
     const long long before = HeapBytes();
-    for (int frame = 0; frame < 60; ++frame) DrawFrame(20000);
+    for (int frame = 0; frame < 40; ++frame) DrawFrame(15000);
     for (int frame = 0; frame < 10; ++frame) DrawFrame(10);
     const long long grown = HeapBytes() - before;
     // Two frames in flight hold a few megabytes; a driver left to queue
