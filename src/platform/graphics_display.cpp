@@ -125,6 +125,50 @@ void UpdateScale() {
     s.pixelsPerUnitY = float(s.pixelHeight) / float(gfx::VirtualH());
 }
 
+// ---- Frames in flight on OpenGL ----------------------------------------------
+
+constexpr unsigned kSyncGpuCommandsComplete = 0x9117;  // GL_SYNC_GPU_COMMANDS_COMPLETE
+constexpr unsigned kSyncFlushCommandsBit = 0x1;        // GL_SYNC_FLUSH_COMMANDS_BIT
+constexpr uint64_t kLongestFenceWaitNs = 1000000000;   // a stuck driver does not stop the game
+
+// Fences come with GL_ARB_sync; a context without it goes without. (A
+// driver may hand out an address for any name, so the address alone says
+// nothing.)
+void LoadFences(gfx::Display& s) {
+    if (!SDL_GL_ExtensionSupported("GL_ARB_sync")) return;
+    s.glFenceSync = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+    s.glClientWaitSync =
+        reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+    s.glDeleteSync = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (!s.glFenceSync || !s.glClientWaitSync || !s.glDeleteSync) {
+        s.glFenceSync = nullptr;
+        s.glClientWaitSync = nullptr;
+        s.glDeleteSync = nullptr;
+    }
+}
+
+void DropFences(gfx::Display& s) {
+    if (s.lastFrameFence && s.glDeleteSync) s.glDeleteSync(s.lastFrameFence);
+    s.lastFrameFence = nullptr;
+    s.glFenceSync = nullptr;
+    s.glClientWaitSync = nullptr;
+    s.glDeleteSync = nullptr;
+}
+
+// After each frame shown: the frame before it must be drawn by now. Nothing
+// else makes the program wait for OpenGL when the picture is never put on a
+// screen (SDL's offscreen driver swaps nothing), and Mesa's llvmpipe then
+// queues frame after frame, keeping the memory of each queued frame for the
+// rest of the context's life: hundreds of megabytes after the engine test.
+void BoundFramesInFlight(gfx::Display& s) {
+    if (!s.glFenceSync) return;
+    void* previous = s.lastFrameFence;
+    s.lastFrameFence = s.glFenceSync(kSyncGpuCommandsComplete, 0);
+    if (!previous) return;
+    s.glClientWaitSync(previous, kSyncFlushCommandsBit, kLongestFenceWaitNs);
+    s.glDeleteSync(previous);
+}
+
 }  // namespace
 
 namespace gfx {
@@ -280,6 +324,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     s.glFlush = nullptr;
     if (renderer == "opengl" || renderer == "opengles2") {
         s.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+        LoadFences(s);
     }
     const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     s.white = gfx::MakeTexture(2, 2, white, false);
@@ -297,6 +342,7 @@ void CloseDisplay() {
     gfx::FreeAllFonts();
     if (s.white) SDL_DestroyTexture(s.white);
     s.white = nullptr;
+    DropFences(s);
     s.glFlush = nullptr;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -347,7 +393,10 @@ void Present(bool waitForRefresh) {
     gfx::Display& s = gfx::Screen();
     if (gfx::Recording()) gfx::Record(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
     // A frame exactly like the one on show is neither drawn nor shown again.
-    if (s.renderer && gfx::FinishFrameDraws()) SDL_RenderPresent(s.renderer);
+    if (s.renderer && gfx::FinishFrameDraws()) {
+        SDL_RenderPresent(s.renderer);
+        BoundFramesInFlight(s);
+    }
     if (waitForRefresh) {
         // A 60 Hz timer stands in for the display refresh in a window; the
         // program's own clock drives it, so tests can control it.

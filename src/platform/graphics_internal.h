@@ -97,6 +97,12 @@ struct Display {
     bool fillsTurnedImages = false;
     // glFlush of an OpenGL renderer's context, for SubmitDraws; null otherwise.
     void (*glFlush)() = nullptr;
+    // An OpenGL renderer's fences (null without them): Present lets the
+    // driver run at most one frame behind the program (see BoundFramesInFlight).
+    void* (*glFenceSync)(unsigned condition, unsigned flags) = nullptr;
+    unsigned (*glClientWaitSync)(void* sync, unsigned flags, uint64_t timeoutNs) = nullptr;
+    void (*glDeleteSync)(void* sync) = nullptr;
+    void* lastFrameFence = nullptr;  // put after the last frame shown
 };
 
 DrawState& State();

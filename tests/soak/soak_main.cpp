@@ -5,7 +5,7 @@
 // checked. At the end: no crash, no sanitizer report, live heap flat after
 // warm-up, every file valid.
 //
-//   heron_soak [--frames N] [--seconds S] [--seed X]
+//   heron_soak [--frames N] [--seconds S] [--seed X] [--engine OpenGL|DX9|DX7]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,6 +52,7 @@ struct Options {
     long long frames = 20000;
     double seconds = 0;  // 0: no time limit
     uint32_t seed = 290;
+    std::string engine = "DX7";  // the back-end in Setup.ini: OpenGL, DX9 or DX7
 };
 
 Options ReadOptions(int argc, char** argv) {
@@ -61,6 +62,7 @@ Options ReadOptions(int argc, char** argv) {
         if (name == "--frames") options.frames = std::atoll(argv[i + 1]);
         else if (name == "--seconds") options.seconds = std::atof(argv[i + 1]);
         else if (name == "--seed") options.seed = static_cast<uint32_t>(std::atoll(argv[i + 1]));
+        else if (name == "--engine") options.engine = argv[i + 1];
     }
     if (options.seconds > 0 && options.frames == 20000) options.frames = 0;  // the time decides
     return options;
@@ -176,10 +178,11 @@ int main(int argc, char** argv) {
     testing_support::TempFolder folder;
     const fs::path dataFolder = folder.path() / "Files", gameFolder = dataFolder / "290";
     testing_support::CopyShippedDataFolder(dataFolder);
-    // The player chose the software back-end: headless OpenGL is drawn by
-    // the processor several times slower, and the settings panel may still
-    // switch to it during the run.
-    std::ofstream(dataFolder / "Setup.ini", std::ios::binary) << "[Graphics]\r\nGFX Engine = DX7\r\n";
+    // The player chose the software back-end unless told otherwise: headless
+    // OpenGL is drawn by the processor several times slower, and the settings
+    // panel may still switch to it during the run.
+    std::ofstream(dataFolder / "Setup.ini", std::ios::binary)
+        << "[Graphics]\r\nGFX Engine = " << options.engine << "\r\n";
 
     soak::Monkey monkey(options.seed);
     Tally tally;
