@@ -47,6 +47,9 @@ void StartHeadless() {
     platform::harness::MixAudioByHand(true);
     platform::harness::UseManualClock(100000);
     platform::harness::ThrowOnExit(true);
+    // The files are written as the game writes them; only the wait for the
+    // disk, which keeps them through a power cut, is left out.
+    platform::harness::SkipDiskSync(true);
     Base() = MakeScratch();
     std::atexit(RemoveScratch);
     fs::copy(HERON_DATA_DIR, DataFolder(), fs::copy_options::recursive);

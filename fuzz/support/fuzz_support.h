@@ -10,8 +10,9 @@
 namespace fuzzing {
 
 // Once per process: SDL's offscreen video and dummy audio, the manual clock,
-// the process exit turned into an exception, and a scratch copy of the
-// generated data folder whose game folder is made current.
+// the process exit turned into an exception, writes that do not wait for the
+// disk, and a scratch copy of the generated data folder whose game folder is
+// made current.
 void StartHeadless();
 // StartHeadless, then a small software-drawn window at 1280x960 units with
 // the framework's fonts, icons, badges and sounds loaded, as after display setup.
