@@ -39,8 +39,14 @@ void LoadFresh() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The window and its fonts are made once, before libFuzzer starts timing
+// inputs: on a busy machine that start alone can outlast an input's timeout.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartWithDisplay();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Decisions take(data, size);
     const uint8_t how = take.Byte();
     const bool scrambleLogin = how & 1, scrambleRecords = how & 2, carriageReturns = how & 4;
