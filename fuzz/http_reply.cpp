@@ -33,14 +33,13 @@ constexpr int kPanelX = 660, kPanelW = 560;
 
 }  // namespace
 
-// The window and its fonts are made once, before libFuzzer starts timing
-// inputs: on a busy machine that start alone can outlast an input's timeout.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::StartWithDisplay();
+    fuzzing::OpenDisplayBeforeInputs();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::StartWithDisplay();
     static const bool keyBuilt = (BuildScrambleKey(), true);
     (void)keyBuilt;
     fuzzing::Decisions take(data, size);

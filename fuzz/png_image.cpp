@@ -30,14 +30,13 @@ void DrawAndCollide(platform::Handle image, fuzzing::Decisions& take) {
 
 }  // namespace
 
-// The window and its fonts are made once, before libFuzzer starts timing
-// inputs: on a busy machine that start alone can outlast an input's timeout.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::StartWithDisplay();
+    fuzzing::OpenDisplayBeforeInputs();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::StartWithDisplay();
     fuzzing::Decisions take(data, size);
     const int flags = take.Between(0, 15);
     const int cellWidth = take.Between(1, 64), cellHeight = take.Between(1, 64);

@@ -39,14 +39,13 @@ void LoadFresh() {
 
 }  // namespace
 
-// The window and its fonts are made once, before libFuzzer starts timing
-// inputs: on a busy machine that start alone can outlast an input's timeout.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::StartWithDisplay();
+    fuzzing::OpenDisplayBeforeInputs();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::StartWithDisplay();
     fuzzing::Decisions take(data, size);
     const uint8_t how = take.Byte();
     const bool scrambleLogin = how & 1, scrambleRecords = how & 2, carriageReturns = how & 4;

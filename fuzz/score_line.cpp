@@ -16,14 +16,13 @@ bool SameRecord(const Scores& a, const Scores& b) {
 
 }  // namespace
 
-// The window and its fonts are made once, before libFuzzer starts timing
-// inputs: on a busy machine that start alone can outlast an input's timeout.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::StartWithDisplay();
+    fuzzing::OpenDisplayBeforeInputs();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::StartWithDisplay();
     fuzzing::Decisions take(data, size);
     const int panelChoices = take.Between(0, 7);  // bytes kept for the panel, from the back
     std::string plain = take.Rest();

@@ -18,6 +18,13 @@ void StartHeadless();
 // the framework's fonts, icons, badges and sounds loaded, as after display setup.
 void StartWithDisplay();
 
+// For LLVMFuzzerInitialize: StartWithDisplay before libFuzzer times any
+// input, since on a busy machine the start alone can outlast an input's
+// timeout. The launch folder stays current until the first input's
+// StartWithDisplay, as libFuzzer may run the program again by a relative
+// argv[0] (to merge) before that.
+void OpenDisplayBeforeInputs();
+
 std::filesystem::path DataFolder();  // the scratch "Files/"
 std::filesystem::path GameFolder();  // the scratch "Files/290/"
 
