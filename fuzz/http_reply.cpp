@@ -33,6 +33,11 @@ constexpr int kPanelX = 660, kPanelW = 560;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::OpenDisplayBeforeInputs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::StartWithDisplay();
     static const bool keyBuilt = (BuildScrambleKey(), true);

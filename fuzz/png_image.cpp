@@ -30,6 +30,11 @@ void DrawAndCollide(platform::Handle image, fuzzing::Decisions& take) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::OpenDisplayBeforeInputs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::StartWithDisplay();
     fuzzing::Decisions take(data, size);

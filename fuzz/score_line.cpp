@@ -16,6 +16,11 @@ bool SameRecord(const Scores& a, const Scores& b) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::OpenDisplayBeforeInputs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::StartWithDisplay();
     fuzzing::Decisions take(data, size);

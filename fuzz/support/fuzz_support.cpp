@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "display/assets.h"
 #include "display/display_setup.h"
@@ -36,6 +37,11 @@ fs::path MakeScratch() {
     return pattern;
 }
 
+bool& EnterGameFolderAtFirstInput() {
+    static bool pending = false;
+    return pending;
+}
+
 }  // namespace
 
 void StartHeadless() {
@@ -47,6 +53,9 @@ void StartHeadless() {
     platform::harness::MixAudioByHand(true);
     platform::harness::UseManualClock(100000);
     platform::harness::ThrowOnExit(true);
+    // The files are written as the game writes them; only the wait for the
+    // disk, which keeps them through a power cut, is left out.
+    platform::harness::SkipDiskSync(true);
     Base() = MakeScratch();
     std::atexit(RemoveScratch);
     fs::copy(HERON_DATA_DIR, DataFolder(), fs::copy_options::recursive);
@@ -60,7 +69,10 @@ void StartHeadless() {
 
 void StartWithDisplay() {
     static bool opened = false;
-    if (opened) return;
+    if (opened) {
+        if (std::exchange(EnterGameFolderAtFirstInput(), false)) platform::ChangeDir(GameFolder().string());
+        return;
+    }
     opened = true;
     StartHeadless();
     if (!platform::InitPlatform()) Finding("no offscreen video");
@@ -72,6 +84,13 @@ void StartWithDisplay() {
     displayReady = 1;  // no greeting chime: this is not the first start of a player
     LoadCommonAssets();
     platform::ChangeDir(GameFolder().string());
+}
+
+void OpenDisplayBeforeInputs() {
+    const std::string launchFolder = platform::CurrentDir();
+    StartWithDisplay();
+    platform::ChangeDir(launchFolder);
+    EnterGameFolderAtFirstInput() = true;
 }
 
 fs::path DataFolder() { return Base() / "Files"; }

@@ -10,12 +10,20 @@
 namespace fuzzing {
 
 // Once per process: SDL's offscreen video and dummy audio, the manual clock,
-// the process exit turned into an exception, and a scratch copy of the
-// generated data folder whose game folder is made current.
+// the process exit turned into an exception, writes that do not wait for the
+// disk, and a scratch copy of the generated data folder whose game folder is
+// made current.
 void StartHeadless();
 // StartHeadless, then a small software-drawn window at 1280x960 units with
 // the framework's fonts, icons, badges and sounds loaded, as after display setup.
 void StartWithDisplay();
+
+// For LLVMFuzzerInitialize: StartWithDisplay before libFuzzer times any
+// input, since on a busy machine the start alone can outlast an input's
+// timeout. The launch folder stays current until the first input's
+// StartWithDisplay, as libFuzzer may run the program again by a relative
+// argv[0] (to merge) before that.
+void OpenDisplayBeforeInputs();
 
 std::filesystem::path DataFolder();  // the scratch "Files/"
 std::filesystem::path GameFolder();  // the scratch "Files/290/"

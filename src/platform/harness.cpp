@@ -25,6 +25,7 @@ struct HarnessState {
     bool fixedDate = false;
     LocalDateTime date;
     bool throwOnExit = false;
+    bool skipDiskSync = false;
 };
 
 HarnessState& Harness() {
@@ -62,6 +63,8 @@ public:
             hook(harness.presentCount);
         }
     }
+
+    bool SyncToDisk(int fd) override { return Harness().skipDiskSync || SystemSource::SyncToDisk(fd); }
 
     void Exit(int code) override {
         if (Harness().throwOnExit) throw harness::ProcessExit{code};
@@ -139,6 +142,8 @@ void SetFixedDateTime(const LocalDateTime& when) {
 void UseRealDateTime() { TakeOver().fixedDate = false; }
 
 void ThrowOnExit(bool on) { TakeOver().throwOnExit = on; }
+
+void SkipDiskSync(bool on) { TakeOver().skipDiskSync = on; }
 
 void Reset() {
     TakeOver() = internal::HarnessState{};

@@ -1,8 +1,9 @@
 #pragma once
 // Controls for tests: a clock that sleeping advances, scripted input, a hook
-// called at every presented frame, slow frames, a fixed date and a process
-// exit that throws instead of ending the test program. From its first call
-// on, the harness answers for the program's clock, date, frames and exit.
+// called at every presented frame, slow frames, a fixed date, a process exit
+// that throws instead of ending the test program and writes that do not wait
+// for the disk. From its first call on, the harness answers for the program's
+// clock, date, frames, exit and waits for the disk.
 #include <functional>
 #include <string>
 
@@ -49,6 +50,11 @@ struct ProcessExit {
     int code;
 };
 void ThrowOnExit(bool on);
+
+// Files are still written to a temporary file and renamed over the old one,
+// but nothing waits for the disk (fsync): for programs that write thousands
+// of files a second and never lose power.
+void SkipDiskSync(bool on);
 
 // Test programs mix sound themselves (AudioMixForTest): the "dummy" audio
 // device then stays paused, so it never takes samples away from them. Set once

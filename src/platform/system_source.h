@@ -1,7 +1,8 @@
 #pragma once
-// Where the program takes its time, its date, what follows a shown frame and
-// its exit from: the real machine, unless the test harness has put its own
-// source in. This is the one place tests reach into the platform's time.
+// Where the program takes its time, its date, what follows a shown frame, its
+// waits for the disk and its exit from: the real machine, unless the test
+// harness has put its own source in. This is the one place tests reach into
+// the platform's time.
 // Nothing outside src/platform/ includes this.
 #include <cstdint>
 
@@ -18,6 +19,8 @@ public:
     virtual void IdleSleep(int ms) { Sleep(ms); }
     virtual LocalDateTime Now();
     virtual void AfterPresent() {}
+    // Waits until what was written to fd is on the disk; true when it is.
+    virtual bool SyncToDisk(int fd);
     [[noreturn]] virtual void Exit(int code);
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/system.h"
+#include "platform/system_source.h"
 
 namespace platform {
 namespace {
@@ -28,11 +29,13 @@ void SyncFolderOf(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
-    ::fsync(fd);
+    internal::Source().SyncToDisk(fd);
     ::close(fd);
 }
 
 }  // namespace
+
+bool internal::SystemSource::SyncToDisk(int fd) { return ::fsync(fd) == 0; }
 
 bool ForEachTextLine(const std::string& path, size_t maxChars,
                      const std::function<void(const std::string&)>& onLine) {
@@ -83,7 +86,7 @@ bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && internal::Source().SyncToDisk(fd);
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {

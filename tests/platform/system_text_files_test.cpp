@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/harness.h"
 #include "platform/system.h"
 #include "support/temp_folder.h"
 
@@ -101,6 +102,29 @@ TEST(WriteTextLinesAtomic, FailureLeavesTheOldFileAndNoTemporary) {
     EXPECT_TRUE(std::filesystem::is_directory("Setup.ini.tmp"));
 
     EXPECT_FALSE(platform::WriteTextLinesAtomic("no/such/folder/file.txt", {"x"}));
+}
+
+// /dev/null takes every byte but cannot be synced to a disk (fsync fails),
+// so a temporary file that is a link to it shows whether the write waited.
+TEST(WriteTextLinesAtomic, AWriteTheDiskCannotKeepFailsUnlessTheWaitIsSkipped) {
+    testing_support::TempFolder folder;
+    WriteBytes("nuscores.dat", "old\r\n");
+    std::filesystem::create_symlink("/dev/null", "nuscores.dat.tmp");
+    EXPECT_FALSE(platform::WriteTextLinesAtomic("nuscores.dat", {"new"}));
+    EXPECT_EQ(ReadBytes("nuscores.dat"), "old\r\n");
+    EXPECT_FALSE(platform::FileExists("nuscores.dat.tmp"));
+
+    // Skipping the wait changes nothing else: the file is written whole,
+    // renamed into place and reads back.
+    platform::harness::SkipDiskSync(true);
+    ASSERT_TRUE(platform::WriteTextLinesAtomic("Setup.ini", {"[Audio]", "Volume = 3"}));
+    EXPECT_EQ(ReadBytes("Setup.ini"), "[Audio]\r\nVolume = 3\r\n");
+    EXPECT_FALSE(platform::FileExists("Setup.ini.tmp"));
+    std::filesystem::create_symlink("/dev/null", "nuscores.dat.tmp");
+    EXPECT_TRUE(platform::WriteTextLinesAtomic("nuscores.dat", {"new"})) << "the wait for the disk was not skipped";
+    platform::harness::Reset();
+    std::filesystem::create_symlink("/dev/null", "crash.dat.tmp");
+    EXPECT_FALSE(platform::WriteTextLinesAtomic("crash.dat", {"x"})) << "a reset harness waits again";
 }
 
 TEST(TextWriter, EachLineIsOnDiskAtOnceAndReopeningEmpties) {
