@@ -38,23 +38,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int ConnectFrom(int port, const char* from) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in local{}, server{};
-    local.sin_family = server.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &local.sin_addr);
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+using loopback::ConnectFrom;
 
 // A table read from `from`: seconds until the whole answer came, or -1 when none came within 90 s.
 double TableRead(int port, const char* from) {
@@ -63,14 +47,7 @@ double TableRead(int port, const char* from) {
     if (fd < 0) return -1;
     const std::string request = loopback::GameGet("/zidedor/tables/290/0.txt");
     ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char buffer[4096];
-    pollfd reading{fd, POLLIN, 0};
-    while (::poll(&reading, 1, 90000) > 0) {
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0) break;
-        reply.append(buffer, static_cast<size_t>(got));
-    }
+    const std::string reply = loopback::ReadAll(fd, 90000);
     ::close(fd);
     if (reply.rfind("HTTP/1.1 200", 0) != 0) return -1;
     return std::chrono::duration<double>(Clock::now() - before).count();

@@ -27,23 +27,7 @@ using loopback::Body;
 using loopback::Exchange;
 using loopback::GameGet;
 
-class FrontTest : public ServiceTest {
-protected:
-    void Start(FrontOptions options) {
-        options.port = 0;
-        front = std::make_unique<ScoreFront>(*service, options);
-        port = front->Bind();
-        ASSERT_GT(port, 0);
-        serving = std::thread([this] { front->Serve(); });
-    }
-    void TearDown() override {
-        if (front) front->Stop();
-        if (serving.joinable()) serving.join();
-    }
-    std::unique_ptr<ScoreFront> front;
-    std::thread serving;
-    int port = 0;
-};
+using FrontTest = RunningFrontTest;
 
 TEST_F(FrontTest, TheGamesRequestsAreAnswered) {
     Start({});

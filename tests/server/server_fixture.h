@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "http_front.h"
 #include "score_service.h"
 #include "sqlite_store.h"
 
@@ -39,6 +41,26 @@ protected:
     std::unique_ptr<ScoreStore> store;
     std::unique_ptr<ScoreService> service;
     std::filesystem::path motd;
+};
+
+// The service behind a real HTTP front on a free loopback port, served on a
+// thread of its own until the test ends.
+class RunningFrontTest : public ServiceTest {
+protected:
+    void Start(FrontOptions options) {
+        options.port = 0;
+        front = std::make_unique<ScoreFront>(*service, options);
+        port = front->Bind();
+        ASSERT_GT(port, 0);
+        serving = std::thread([this] { front->Serve(); });
+    }
+    void TearDown() override {
+        if (front) front->Stop();
+        if (serving.joinable()) serving.join();
+    }
+    std::unique_ptr<ScoreFront> front;
+    std::thread serving;
+    int port = 0;
 };
 
 }  // namespace server_testing

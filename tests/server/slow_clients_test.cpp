@@ -30,49 +30,9 @@ using Clock = std::chrono::steady_clock;
 const char* const kAttacker = "127.0.0.1";
 const char* const kPlayer = "127.0.0.2";
 
-// A connection to the server on 127.0.0.1 from the given loopback address; -1 when refused.
-int ConnectFrom(int port, const char* from) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    // Each byte goes out as it is sent, not gathered while an acknowledgement is awaited.
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &local.sin_addr);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Everything the server sends until it closes, or "" when nothing came within timeoutMs of a wait.
-std::string ReadAll(int fd, int timeoutMs) {
-    std::string reply;
-    char buffer[4096];
-    pollfd reading{fd, POLLIN, 0};
-    while (::poll(&reading, 1, timeoutMs) > 0) {
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0) break;
-        reply.append(buffer, static_cast<size_t>(got));
-    }
-    return reply;
-}
-
-std::string ExchangeFrom(int port, const char* from, const std::string& bytes) {
-    const int fd = ConnectFrom(port, from);
-    if (fd < 0) return "";
-    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    const std::string reply = ReadAll(fd, 5000);
-    ::close(fd);
-    return reply;
-}
+using loopback::ConnectFrom;
+using loopback::ExchangeFrom;
+using loopback::ReadAll;
 
 // True when the server has ended the connection (an end of stream or a reset), looking without waiting.
 bool EndedByServer(int fd) {
@@ -116,21 +76,13 @@ const std::string kTableRead = loopback::GameGet("/zidedor/tables/290/0.txt");
 
 bool Answered(const std::string& reply) { return reply.rfind("HTTP/1.1 200", 0) == 0; }
 
-class SlowClientTest : public ServiceTest {
+class SlowClientTest : public RunningFrontTest {
 protected:
-    void Start(FrontOptions options) {
-        options.port = 0;
-        front = std::make_unique<ScoreFront>(*service, options);
-        port = front->Bind();
-        ASSERT_GT(port, 0);
-        serving = std::thread([this] { front->Serve(); });
-    }
     void TearDown() override {
         stopDripping = true;
         if (dripping.joinable()) dripping.join();
         for (int fd : held) ::close(fd);
-        if (front) front->Stop();
-        if (serving.joinable()) serving.join();
+        RunningFrontTest::TearDown();
     }
     // Connections from the attacker's address, each sent `opening` and then held.
     void Hold(int count, const std::string& opening) {
@@ -157,11 +109,9 @@ protected:
         return {std::move(reply), std::chrono::duration<double>(Clock::now() - before).count()};
     }
 
-    std::unique_ptr<ScoreFront> front;
-    std::thread serving, dripping;
+    std::thread dripping;
     std::atomic<bool> stopDripping{false};
     std::vector<int> held;
-    int port = 0;
 };
 
 TEST(RequestBytesTest, AWholeRequestIsSeenHoweverTheBytesArrive) {
