@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::StartHeadless();
     static const bool instrumentsLoaded = [] {
         platform::AudioUseDriver("dummy");
+        // Every song start loads its two drum kits again from the shipped
+        // files; their bytes never change here, so they are decoded once.
+        platform::harness::ReuseDecodedSounds(true);
         LoadInstruments();
         return true;
     }();

@@ -30,9 +30,18 @@ void RemoveScratch() {
     if (!Base().empty()) fs::remove_all(Base(), ignored);
 }
 
-// A fresh folder per process, so parallel runs never share files.
+// A fresh folder per process, so parallel runs never share files. It lies in
+// memory where the machine has such a folder: the harnesses write and replace
+// files thousands of times a second, and on a disk mounted with "discard" each
+// replaced file waits for its freed blocks to be trimmed.
+fs::path ScratchParent() {
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
 fs::path MakeScratch() {
-    std::string pattern = (fs::temp_directory_path() / "heron-fuzz-XXXXXX").string();
+    std::string pattern = (ScratchParent() / "heron-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Finding("cannot make a scratch folder");
     return pattern;
 }

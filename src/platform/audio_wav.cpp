@@ -4,11 +4,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/system_source.h"
 
 namespace platform {
 namespace {
@@ -65,11 +68,29 @@ bool ReadWholeFile(const std::string& path, std::vector<Uint8>& bytes) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
+// The bytes last decoded from each path and the sound they gave.
+struct DecodedSound {
+    std::vector<Uint8> fileBytes;
+    std::shared_ptr<const internal::SoundData> sound;
+};
+
+std::map<std::string, DecodedSound>& DecodedSounds() {
+    static std::map<std::string, DecodedSound> decoded;
+    return decoded;
+}
+
 }  // namespace
 
 Handle AudioLoadWav(const std::string& path, int /*flags: always play once*/) {
     std::vector<Uint8> fileBytes;
     if (path.empty() || !ReadWholeFile(path, fileBytes)) return 0;
+    const bool reuse = internal::Source().ReuseDecodedSounds();
+    if (reuse) {
+        const auto known = DecodedSounds().find(path);
+        if (known != DecodedSounds().end() && known->second.fileBytes == fileBytes)
+            return internal::AddSound(known->second.sound);
+    }
+    const std::vector<Uint8> readBytes = reuse ? fileBytes : std::vector<Uint8>();
     CutChunksToFile(fileBytes);
     SDL_RWops* file = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
     if (!file) return 0;
@@ -81,7 +102,9 @@ Handle AudioLoadWav(const std::string& path, int /*flags: always play once*/) {
     const bool ok = recorded.freq > 0 && recorded.channels > 0 && length <= kMaxWavBytes &&
                     ToStereoFloat(recorded, bytes, length, *sound);
     SDL_FreeWAV(bytes);
-    return ok ? internal::AddSound(std::move(sound)) : 0;
+    if (!ok) return 0;
+    if (reuse) DecodedSounds()[path] = {readBytes, sound};
+    return internal::AddSound(std::move(sound));
 }
 
 }  // namespace platform

@@ -26,6 +26,7 @@ struct HarnessState {
     LocalDateTime date;
     bool throwOnExit = false;
     bool skipDiskSync = false;
+    bool reuseDecodedSounds = false;
 };
 
 HarnessState& Harness() {
@@ -65,6 +66,8 @@ public:
     }
 
     bool SyncToDisk(int fd) override { return Harness().skipDiskSync || SystemSource::SyncToDisk(fd); }
+
+    bool ReuseDecodedSounds() override { return Harness().reuseDecodedSounds; }
 
     void Exit(int code) override {
         if (Harness().throwOnExit) throw harness::ProcessExit{code};
@@ -144,6 +147,7 @@ void UseRealDateTime() { TakeOver().fixedDate = false; }
 void ThrowOnExit(bool on) { TakeOver().throwOnExit = on; }
 
 void SkipDiskSync(bool on) { TakeOver().skipDiskSync = on; }
+void ReuseDecodedSounds(bool on) { TakeOver().reuseDecodedSounds = on; }
 
 void Reset() {
     TakeOver() = internal::HarnessState{};

@@ -56,6 +56,12 @@ void ThrowOnExit(bool on);
 // of files a second and never lose power.
 void SkipDiskSync(bool on);
 
+// A sound file is still read whole on every load, but when its bytes are the
+// ones last decoded from that path the loader hands out those samples again
+// (sounds never change once loaded): for programs that load the same
+// instruments thousands of times.
+void ReuseDecodedSounds(bool on);
+
 // Test programs mix sound themselves (AudioMixForTest): the "dummy" audio
 // device then stays paused, so it never takes samples away from them. Set once
 // at the start of a test program; Reset keeps it.

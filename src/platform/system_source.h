@@ -21,6 +21,9 @@ public:
     virtual void AfterPresent() {}
     // Waits until what was written to fd is on the disk; true when it is.
     virtual bool SyncToDisk(int fd);
+    // Whether a sound file whose very bytes were decoded before may hand out
+    // the samples decoded then instead of decoding again.
+    virtual bool ReuseDecodedSounds() { return false; }
     [[noreturn]] virtual void Exit(int code);
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/harness.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -184,6 +185,23 @@ TEST_F(Mixer, StereoSoundsAtOtherRatesAreResampled) {
     EXPECT_FLOAT_EQ(mixed[1].left, 0.375f);
     EXPECT_FLOAT_EQ(mixed[1].right, -0.375f);
     EXPECT_FLOAT_EQ(mixed[2].left, 0.25f);
+}
+
+// Reused samples come only from the very bytes they were decoded from: a file
+// changed under the same name gives its new sound.
+TEST_F(Mixer, ReusedDecodedSoundsFollowTheFileBytes) {
+    platform::harness::ReuseDecodedSounds(true);
+    const struct {
+        int16_t sample;
+        float heard;
+    } loads[] = {{16384, 0.5f}, {16384, 0.5f}, {8192, 0.25f}, {16384, 0.5f}};
+    for (const auto& load : loads) {
+        const Handle channel = Track(platform::AudioCue(Load({load.sample, load.sample})));
+        platform::AudioResume(channel);
+        EXPECT_FLOAT_EQ(Mix(1)[0].left, load.heard) << "sample " << load.sample;
+        platform::AudioStop(channel);
+    }
+    platform::harness::Reset();
 }
 
 TEST_F(Mixer, ChangesWhilePlayingApplyAtOnce) {
