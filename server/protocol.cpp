@@ -4,6 +4,7 @@
 
 #include "scores/login_rules.h"
 #include "scores/scramble.h"
+#include "shell/text_fields.h"
 
 namespace {
 
@@ -59,22 +60,13 @@ bool LoginText(const std::string& text, size_t shortest, size_t longest) {
     return true;
 }
 
-std::string TrimSpaces(const std::string& text) {
-    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 // The game takes any reply that holds "<head>", in any letter case, for a web
-// page and reads none of it; "<" and ">" of each become "(" and ")".
+// page and reads none of it; "<" and ">" of each become "(" and ")". The marks
+// are found with the game's own case rule, so exactly what it would see goes.
 void DefuseWebPageMarks(std::string& text) {
-    static const std::string kMark = "<head>";
-    for (size_t at = 0; at + kMark.size() <= text.size(); ++at) {
-        bool same = true;
-        for (size_t i = 0; i < kMark.size() && same; ++i) {
-            const char c = text[at + i];
-            same = (c >= 'A' && c <= 'Z' ? char(c + 32) : c) == kMark[i];
-        }
-        if (!same) continue;
+    static const std::string kMark = "<HEAD>";
+    const std::string upper = UpperCase(text);  // same length, letter for letter
+    for (size_t at = upper.find(kMark); at != std::string::npos; at = upper.find(kMark, at + 1)) {
         text[at] = '(';
         text[at + kMark.size() - 1] = ')';
     }
@@ -153,7 +145,7 @@ std::string TableName(const std::string& name, const std::string& loginName) {
     for (const char c : name)
         if (Showable(static_cast<unsigned char>(c)) && c != '|') kept += c;
     DefuseWebPageMarks(kept);
-    kept = TrimSpaces(kept.substr(0, kLongestTableName));
+    kept = Trim(kept.substr(0, kLongestTableName));
     if (kept.empty() && !loginName.empty()) return TableName(loginName, "");
     return kept;
 }
@@ -201,7 +193,7 @@ std::string MessageOfTheDayText(const std::vector<std::string>& lines) {
         if (shown.find_first_not_of(' ') == std::string::npos) shown = " ";
         // A line of its own "-+-" would end the message early; the game trims
         // the message's first line before it looks, so spaces do not save one.
-        if (TrimSpaces(shown) == "-+-") shown = "- + -";
+        if (Trim(shown) == "-+-") shown = "- + -";
         text += shown + "\n";
     }
     return text + "-+-";
