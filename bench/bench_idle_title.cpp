@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "display/display_setup.h"
+#include "game/heron_wren.h"
 #include "display/draw_helpers.h"
 #include "platform/graphics.h"
 #include "shell/settings.h"
@@ -51,6 +52,7 @@ bool started = false;
 void IdleTitle(benchmark::State& state) {
     const int backend = int(state.range(0));
     if (!started) {
+        PlugInIdentity(HeronWrenIdentity());  // the game's folder and names, without its play
         if (!StartUp(PrepareBaseFolder())) return state.SkipWithError("no display");
         started = true;
     }

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FreshStore store;
     static const bool started = [] {
         if (!StartPasswordHashing()) Finding("libsodium did not start");
-        BuildScrambleKey();
+        BuildGameScrambleKey();
         return true;
     }();
     (void)started;

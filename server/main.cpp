@@ -17,7 +17,7 @@
 
 #include "http_front.h"
 #include "passwords.h"
-#include "scores/scramble.h"
+#include "protocol.h"
 #include "sqlite_store.h"
 
 namespace {
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         std::cerr << "heron_score_server: libsodium cannot start\n";
         return 1;
     }
-    BuildScrambleKey();
+    BuildGameScrambleKey();
     std::string error;
     auto store = OpenSqliteStore(options.db, error);
     if (!store) {

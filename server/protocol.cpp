@@ -84,6 +84,11 @@ std::optional<Credentials> ReadCredentials(const std::string& outerName, const s
 
 }  // namespace
 
+void BuildGameScrambleKey() {
+    SetScrambleKeySource(kGameTitle, kGameWeek);
+    BuildScrambleKey();
+}
+
 std::optional<Credentials> ReadLoginPayload(const std::string& payload) {
     if (!IsHexPayload(payload)) return std::nullopt;
     const std::string plain = Unscramble(payload);

@@ -7,8 +7,9 @@
 
 #include "score_store.h"
 
-// The game's week number: its payloads are scrambled with a key made from it.
+// The game's week number and full title: its payloads are scrambled with a key made from them.
 inline constexpr int kGameWeek = 290;
+inline constexpr const char* kGameTitle = "One Heron Wren";
 // Records per table reply.
 inline constexpr int kTableRows = 30;
 // No payload of the game comes near this many hexadecimal digits.
@@ -23,6 +24,8 @@ struct Submission {
 };
 
 // Both layers must verify and the inner name must be the outer one.
+// The built key of the game's payloads, made from its title and week number.
+void BuildGameScrambleKey();
 std::optional<Credentials> ReadLoginPayload(const std::string& payload);
 // As the login, and the record must have every field, all of them numbers
 // where numbers belong; nullopt otherwise. Ranges are checked by ValidRecord.

@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+    PlugInIdentity(HeronWrenIdentity());
     PlugInGame(HeronWrenGame());
     return Main(argc, argv);
 }

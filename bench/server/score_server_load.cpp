@@ -19,6 +19,7 @@
 
 #include "http_front.h"
 #include "passwords.h"
+#include "protocol.h"
 #include "scores/scramble.h"
 #include "sqlite_store.h"
 #include "support/loopback_exchange.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--seconds")) seconds = ReadBounded(argv[i + 1], 1, 120);
     }
     if (!StartPasswordHashing()) return 1;
-    BuildScrambleKey();
+    BuildGameScrambleKey();
 
     const auto folder = std::filesystem::temp_directory_path() / ("heron-load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

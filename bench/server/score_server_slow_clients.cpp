@@ -30,6 +30,7 @@
 
 #include "http_front.h"
 #include "passwords.h"
+#include "protocol.h"
 #include "scores/scramble.h"
 #include "sqlite_store.h"
 #include "support/loopback_exchange.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     const auto folder = std::filesystem::temp_directory_path() / ("heron-slow-" + std::to_string(::getpid()));
     if (port == 0) {
         if (!StartPasswordHashing()) return 1;
-        BuildScrambleKey();
+        BuildGameScrambleKey();
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "motd.txt") << "Slow clients\n";
         std::string error;

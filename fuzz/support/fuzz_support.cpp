@@ -11,9 +11,11 @@
 
 #include "display/assets.h"
 #include "display/display_setup.h"
+#include "game/heron_wren.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/system.h"
+#include "scores/scramble.h"
 
 namespace fuzzing {
 namespace fs = std::filesystem;
@@ -57,6 +59,10 @@ void StartHeadless() {
     static bool started = false;
     if (started) return;
     started = true;
+    // The shipped game's names and folder, plugged in as main.cpp plugs them;
+    // the scrambler gets its title and week as start-up gives them.
+    PlugInIdentity(HeronWrenIdentity());
+    SetScrambleKeySource(GameTitle(), Identity().weekNumber);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::harness::MixAudioByHand(true);

@@ -94,7 +94,7 @@ void LoadFonts() {
 }
 
 std::string LogoFile() {
-    return std::string(TitleMain).find("Spool Set") != std::string::npos ? "logoset.png" : "logo.png";
+    return Identity().titleMain.find("Spool Set") != std::string::npos ? "logoset.png" : "logo.png";
 }
 
 // The first setup of the run shows the background and plays the start-up chime.

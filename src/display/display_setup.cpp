@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "scores/scores.h"
+#include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
@@ -75,7 +76,7 @@ void FallBackToDefaultWindow() {
 // The player sees the reason on the terminal, and it stays in "Debug.txt" for
 // a bug report.
 void ReportNoDisplay() {
-    const std::string message = "One Heron Wren could not open a display: " + platform::LastDisplayError() +
+    const std::string message = GameTitle() + " could not open a display: " + platform::LastDisplayError() +
                                 ". Is a desktop session (X11 or Wayland) running?";
     std::cerr << message << '\n';
     Log(message);

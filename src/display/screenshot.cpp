@@ -70,9 +70,8 @@ void TakeScreenshot() {
     ShowSavingMessage();
 
     const platform::LocalDateTime now = platform::LocalNow();
-    const std::string name = CleanFileName(std::string(TitleMain) + " " + TitleTail + " (Screenshot_" +
-                                           DateForFileName(now) + "_" + TimeForFileName(now) + ")") +
-                             ".png";
+    const std::string name =
+        CleanFileName(GameTitle() + " (Screenshot_" + DateForFileName(now) + "_" + TimeForFileName(now) + ")") + ".png";
     Log("\tSaving Screenshot : " + name);
     const bool saved = platform::SavePixmapPng(pixmap, name, 9);
     platform::FreePixmap(pixmap);

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Folder changes come in pairs: into a folder, later ".." back out. When the
-// way in failed (a missing "Files/", "290/" or "Common/"), the matching way
+// way in failed (a missing "Files/", game folder or "Common/"), the matching way
 // out must not climb out of the folder the program stayed in, or every pair
 // would take it one level further up the disk. So each way in is remembered,
 // and a ".." after one that failed stays where it is.

@@ -95,6 +95,9 @@ void SubmitLocalBest() {
     SubmitScore(SubmissionPayload());
 }
 
+// The game's week number names its tables on the server.
+std::string WeekText() { return std::to_string(Identity().weekNumber); }
+
 }  // namespace
 
 std::string CleanLoginText(const std::string& text) {
@@ -136,18 +139,18 @@ int TableNumber() { return currentGameMode + currentLevel * 100 + currentGameFla
 std::string LoginRequest(const std::string& payload) {
     CleanBeforeSending();
     if (LoginRefused()) return "WRONG PASSWORD";
-    return Request("/zidedor/login.php?week=" + std::to_string(WeekNumber) + "&input=" + payload);
+    return Request("/zidedor/login.php?week=" + WeekText() + "&input=" + payload);
 }
 
 std::string SubmitScore(const std::string& payload) {
     CleanBeforeSending();
     if (LoginRefused()) return "WRONG PASSWORD";
-    return Request("/zidedor/scores.php?Week=" + std::to_string(WeekNumber) + "&Input=" + payload);
+    return Request("/zidedor/scores.php?Week=" + WeekText() + "&Input=" + payload);
 }
 
 std::string FetchTable(int tableNumber) {
     CleanLoginFields();
-    return Request("/zidedor/tables/" + std::to_string(WeekNumber) + "/" + std::to_string(tableNumber) + ".txt");
+    return Request("/zidedor/tables/" + WeekText() + "/" + std::to_string(tableNumber) + ".txt");
 }
 
 int ReadMessageOfTheDay(const std::string& body) {

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/identity.h"
 #include "shell/text_fields.h"
 
 std::string builtKey;
 
 namespace {
+
+// The game's full title and week number, which the built key is made from.
+std::string keyTitle;
+int keyWeekNumber = 0;
 
 // Our own 21 characters mixed into the built key. Changing them makes every
 // existing score file unreadable, so they stay as they are.
@@ -73,14 +76,20 @@ int ScrambleChecksum(const std::string& text) {
     return static_cast<int>(c);
 }
 
+void SetScrambleKeySource(const std::string& title, int weekNumber) {
+    keyTitle = title;
+    keyWeekNumber = weekNumber;
+}
+
 void BuildScrambleKey() {
-    const std::string title = std::string(TitleMain) + " " + TitleTail;
+    const std::string& title = keyTitle;
     const std::string phrase = kSeedPhrase;
-    const int w = WeekNumber;
+    const int w = keyWeekNumber;
     builtKey.clear();
     const int steps = static_cast<int>(title.size() + phrase.size());
     for (int i = 1; i <= steps; ++i) {
-        int a = static_cast<int>(Code(title[static_cast<size_t>(i) % title.size()]));
+        // No title given yet: its characters count as 0 rather than reading past an empty text.
+        int a = title.empty() ? 0 : static_cast<int>(Code(title[static_cast<size_t>(i) % title.size()]));
         a = ((a + w + 7 * i) % 76) + 32;
         a = ((a + w + 5 * i) % 75) + 31;
         builtKey += static_cast<char>(a);

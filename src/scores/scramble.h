@@ -9,6 +9,10 @@ inline constexpr const char* storedKey = "R2DM8TQ6";
 // The key made from the title, the week number and our seed phrase; never written anywhere.
 extern std::string builtKey;
 
+// What the built key is made from: the game's full title ("<main> <tail>") and
+// its week number. Whoever runs the game (start-up, the score server) gives them.
+void SetScrambleKeySource(const std::string& title, int weekNumber);
+// The key from the source last given, into builtKey.
 void BuildScrambleKey();
 // An empty key means builtKey.
 std::string Scramble(const std::string& text, const std::string& key = "");

@@ -59,7 +59,7 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
         } else if (option.rfind(std::string(kScoreServerOption) + "=", 0) == 0) {
             value = option.substr(std::string(kScoreServerOption).size() + 1);
         } else {
-            error = "unknown option " + option + " (OneHeronWren --help lists the options)";
+            error = "unknown option " + option + " (" + ProgramName() + " --help lists the options)";
             return false;
         }
         std::string host;
@@ -83,11 +83,13 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
     return false;
 }
 
+// The program's name, its title and its one-line summary come from the game's identity.
 std::string UsageText() {
-    return "Usage: OneHeronWren [--score-server HOST[:PORT]]\n"
-           "       OneHeronWren --help | --version\n"
-           "\n"
-           "One Heron Wren, a small arcade game: dive the heron through three worlds.\n"
+    const std::string program = ProgramName();
+    return "Usage: " + program + " [--score-server HOST[:PORT]]\n"
+           "       " + program + " --help | --version\n"
+           "\n" +
+           GameTitle() + ", " + Identity().summary + "\n" +
            "Without options it plays offline.\n"
            "\n"
            "  --score-server HOST[:PORT]  share scores through the score server at HOST\n"
@@ -103,4 +105,4 @@ std::string UsageText() {
            "the command line.\n";
 }
 
-std::string VersionLine() { return std::string("OneHeronWren (One Heron Wren) ") + HERON_VERSION + "\n"; }
+std::string VersionLine() { return ProgramName() + " (" + GameTitle() + ") " + HERON_VERSION + "\n"; }

@@ -26,7 +26,7 @@ void WriteLogBanner() {
     const std::string rule(28, '-');
     Log("Velmar's Cobblestone Engine");
     Log(rule);
-    Log("Week #" + std::to_string(WeekNumber));
+    Log("Week #" + std::to_string(Identity().weekNumber));
     Log(rule);
     Log(WindowTitle());
     Log(rule);

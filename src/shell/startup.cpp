@@ -28,13 +28,13 @@ constexpr int32_t kMinimumLoadingMs = 2500;
 
 // The program starts in its own folder, wherever it was launched from. A
 // missing data folder is told to the player; the program then stays in its
-// own folder (the failed changes into "Files/" and "290/" leave it there) and
+// own folder (the failed changes into "Files/" and the game folder leave it there) and
 // runs without pictures or sounds.
 void EnterBaseFolder(const std::string& baseFolder) {
     const std::string base = baseFolder.empty() ? platform::ExecutableDir() : baseFolder;
     platform::ChangeDir(base);
     if (!platform::FileExists(kDataFolder)) {
-        std::cerr << "One Heron Wren could not find its data folder " << platform::CurrentDir() << "/"
+        std::cerr << GameTitle() << " could not find its data folder " << platform::CurrentDir() << "/"
                   << kDataFolder << " (build the game again to make it); it will run without pictures "
                   << "and sounds and keep its files in " << platform::CurrentDir() << " instead.\n";
     }
@@ -78,6 +78,7 @@ bool StartUp(const std::string& baseFolder) {
     InitControls();
     SetDefaultSettings();
     ResetEffects();
+    SetScrambleKeySource(GameTitle(), Identity().weekNumber);
     BuildScrambleKey();  // before any change of folder
 
     OpenDataFolderAndLog(baseFolder);
@@ -91,9 +92,9 @@ bool StartUp(const std::string& baseFolder) {
         return false;
     }
 
-    mouseGame = 0;
-    redefinablePlayers = 4;
-    badgeSlots = 16;
+    mouseGame = Identity().mouseGame;
+    redefinablePlayers = Identity().redefinablePlayers;
+    badgeSlots = Identity().badgeSlots;
     pauseState = 0;
     bestValues.fill(0);
     Log("Finished Loading");
@@ -107,7 +108,7 @@ int Main(int argc, const char* const* argv) {
     std::string optionError;
     CommandLineRequest request;
     if (!ReadCommandLine(argc, argv, optionError, request)) {
-        std::cerr << "One Heron Wren: " << optionError << "\n";
+        std::cerr << GameTitle() << ": " << optionError << "\n";
         return 2;
     }
     // Answered before any window, folder or file is touched.

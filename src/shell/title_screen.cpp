@@ -64,7 +64,6 @@ const TabInfo kTabs[3] = {
 
 bool TabAvailable(int tab) { return tab != 1 || onlineEnabled == 1; }
 
-const char* const kPathNames[3] = {"Path One", "Path Two", "Path Three"};
 
 void DrawPicturePiece(int x, int y, int frame) {
     SetColourAlpha(255, 255, 255, 1);
@@ -213,7 +212,7 @@ void DrawAndClickPaths(const Layout& l, int J) {
         const int x = (l.W - l.E) / 2 - 100;
         const int y = l.H / 2 - J + 200 + 50 * k;
         SetColourAlpha(255, 255, 255, currentGameMode == k ? 1.0f : 0.5f);
-        DrawTextAligned(x, y, kPathNames[k], 0, 0);
+        DrawTextAligned(x, y, Identity().pathNames[k], 0, 0);
         if (platform::MouseDown(1) && PointerOver(x, y, 200, 40) && !titleState.tabLatch) {
             currentGameMode = k;
             PlayEffect(kMenuEffect, 1, 1, 0);

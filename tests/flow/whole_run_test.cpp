@@ -136,6 +136,7 @@ class WholeRunTest : public testing_support::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
+        PlugInIdentity(HeronWrenIdentity());
         PlugInGame(HeronWrenGame());
     }
 };

@@ -14,6 +14,7 @@
 
 #include "http_front.h"
 #include "passwords.h"
+#include "protocol.h"
 #include "scores/scramble.h"
 #include "server_fixture.h"
 #include "support/loopback_exchange.h"
@@ -90,7 +91,7 @@ TEST_F(FrontTest, AFloodFromOneAddressIsSlowedDown) {
 
 TEST(ServerProgramTest, RegistersKeepsScoresAcrossARestartAndStopsOnSigterm) {
     ASSERT_TRUE(StartPasswordHashing());
-    BuildScrambleKey();
+    BuildGameScrambleKey();
     TempDir dir;
     const std::string db = (dir.path() / "new" ).string() + ".db", motd = (dir.path() / "motd.txt").string();
     std::ofstream(motd) << "Race on!\n";

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "passwords.h"
+#include "protocol.h"
 #include "scores/scramble.h"
 
 namespace server_testing {
@@ -41,7 +42,7 @@ std::string SubmissionPayload(const std::string& name, const std::string& passwo
 
 void ServiceTest::SetUp() {
     ASSERT_TRUE(StartPasswordHashing());
-    BuildScrambleKey();
+    BuildGameScrambleKey();
     motd = dir.path() / "motd.txt";
     std::ofstream(motd) << "Hello racers\r\n\r\nSecond | line\n";
     Reopen();

@@ -14,10 +14,14 @@
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/system.h"
+#include "scores/scramble.h"
+#include "shell/identity.h"
 #include "shell/log.h"
+#include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
 #include "shell/startup.h"
+#include "support/stand_in_identity.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -74,6 +78,40 @@ TEST_F(StartUpTest, ReachesTheGameFolderAfterTheMinimumLoadingTime) {
     ASSERT_GT(lines.size(), firstRun.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + firstRun.size()), firstRun);
     EXPECT_EQ(lines.back(), "Finished Loading");
+}
+
+// Another game plugged in: its folder, its banner, its built key and its
+// run-wide values, with nothing of ours left in them.
+TEST_F(StartUpTest, AnotherGamesIdentityNamesItsFolderBannerKeyAndRunWideValues) {
+    GameIdentity other = testing_support::StandInIdentity();
+    other.weekNumber = 7;
+    other.titleMain = "Spool Set";
+    other.titleTail = "Nine";
+    other.mouseGame = 1;
+    other.redefinablePlayers = 2;
+    other.badgeSlots = 9;
+    PlugInIdentity(other);
+    fs::create_directories("Files/Common");
+    fs::create_directories("Files/007");
+    const bool started = StartUp(folder.path().string());
+    const int mouse = mouseGame, players = redefinablePlayers, badges = badgeSlots;
+    const size_t keyLength = builtKey.size();
+    testing_support::PlugInTestIdentity();
+    mouseGame = 0;
+    redefinablePlayers = 4;
+    badgeSlots = 16;
+    ResetScrambleKey();
+    ASSERT_TRUE(started);
+
+    EXPECT_EQ(fs::current_path(), folder.path() / "Files" / "007");
+    const std::vector<std::string> lines = ReadLines(folder.path() / "Files" / "Debug.txt");
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "Week #7");
+    EXPECT_EQ(lines[4], "#7 : Spool Set Nine");
+    EXPECT_EQ(keyLength, 2u * (std::string("Spool Set Nine").size() + 21));
+    EXPECT_EQ(mouse, 1);
+    EXPECT_EQ(players, 2);
+    EXPECT_EQ(badges, 9);
 }
 
 // Display setup and loading take at least 2.5 s together: a machine that

@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
 
     while (true) {
         testing_support::ResetFramework();
-        PlugInGame(HeronWrenGame());  // the reset leaves no game plugged in
+        PlugInIdentity(HeronWrenIdentity());  // the reset plugs the tests' stand-in
+        PlugInGame(HeronWrenGame());          // and leaves no game plugged in
         harness::UseManualClock(clock);
         harness::ThrowOnExit(true);
         harness::SetFrameHook(onFrame);

@@ -18,6 +18,7 @@
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "shell/title_screen.h"
+#include "support/stand_in_identity.h"
 
 namespace testing_support {
 
@@ -40,6 +41,7 @@ void ResetFramework() {
     ResetScorePopups();
     ResetTitleState();
     PlugInGame({});
+    PlugInTestIdentity();
 }
 
 bool OpenStandardDisplay() {

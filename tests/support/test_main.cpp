@@ -5,11 +5,13 @@
 #include <cstdlib>
 
 #include "platform/harness.h"
+#include "support/stand_in_identity.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::harness::MixAudioByHand(true);
+    testing_support::PlugInTestIdentity();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
