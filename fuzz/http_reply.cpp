@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (entry.Name.size() > 64) fuzzing::Finding("an online name was kept longer than 64 characters");
         }
     }
-    DrawOnlineTab(kPanelX, kPanelW);
-    DrawOnlineTable(kPanelX, kPanelW, true);
+    OnlineTabFrame(kPanelX, kPanelW);
+    OnlineTableFrame(kPanelX, kPanelW, true);
     platform::Present(false);
     fuzzing::ShowScorePanels(onlineScores, take);
     ResetOnline();

@@ -28,10 +28,12 @@ inline void ShowScorePanels(std::list<Scores>& list, Decisions& take) {
         const int row = take.Between(1, 25);
         platform::harness::SetPointer(kPanelX + 20, static_cast<float>(bottom - 579 + 17 * (row - 1) + 8));
         DrawScoreTable(list, kPanelX, kPanelW, mode, level, flags, 1);
+        TrimOldGames(list, mode, level, flags);
         const int column = take.Between(0, 60);
         platform::harness::SetPointer(static_cast<float>(platform::VirtualWidth() - 24 + graphScroll - 18 * column),
                                       static_cast<float>(bottom - 75));
         DrawScoreTable(list, kPanelX, kPanelW, mode, level, flags, 1);
+        TrimOldGames(list, mode, level, flags);
         platform::harness::SetMouseButton(1, false);
         platform::Present(false);
     }

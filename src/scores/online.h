@@ -52,10 +52,16 @@ int ReadMessageOfTheDay(const std::string& body);
 void PurgeCurrentSelection();
 void FetchAndSubmit();
 
-// The Online tab's content, drawn while it is selected; x and w are the tab
-// panel's left edge and width.
+// One title frame of the Online tab while it is selected, x and w being the tab
+// panel's left edge and width: the heading, then either a due refresh and the
+// refresh panel, or the login form, the login attempt while its button is held
+// and the form's keys.
+void OnlineTabFrame(int x, int w);
+// After the tab content, whichever tab is selected: the online table, the
+// trimming of its old entries when shown, and the purge a refresh starts with.
+void OnlineTableFrame(int x, int w, bool tabShown);
+// The drawing alone of the two: no request, no change to the lists.
 void DrawOnlineTab(int x, int w);
-// After the tab content, whichever tab is selected: the online table and the purge.
 void DrawOnlineTable(int x, int w, bool tabShown);
 // True while keys belong to the login form: a field is active, or the Enter
 // that left a field is still held. The title screen then acts on no tab or start key.

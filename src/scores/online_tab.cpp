@@ -80,6 +80,8 @@ void HandleFieldKeys() {
     }
 }
 
+bool PointerOverLoginButton(int x) { return PointerOver(x + 50, virtualHeight - 30, kFieldWidth, kFieldHeight); }
+
 void DrawLoginForm(int x) {
     const int VH = virtualHeight;
     SelectFont(1, 3);
@@ -116,18 +118,19 @@ void DrawLoginForm(int x) {
     if (platform::MouseDown(1) && !PointerOverActiveField(x)) activeField = 0;
 
     SelectFont(1, 2);
-    const bool overButton = PointerOver(x + 50, VH - 30, kFieldWidth, kFieldHeight);
-    if (overButton) SetColourAlpha(0, 255, 255);
+    if (PointerOverLoginButton(x)) SetColourAlpha(0, 255, 255);
     else SetColourAlpha(255, 180, 0);
     DrawTextAligned(x + 70, VH - 30, "Login", 0, 0);
-    // Every frame the button is held sends one attempt, until one succeeds.
-    if (overButton && platform::MouseDown(1)) TryLogin();
-
-    HandleFieldKeys();
 }
 
-void DrawLoggedIn(int x, int w) {
-    // A finished refresh waits for the button's release; a due fetch runs now.
+// Every frame the button is held sends one attempt (a blocking request), until one succeeds.
+void SubmitLoginWhileHeld(int x) {
+    if (PointerOverLoginButton(x) && platform::MouseDown(1)) TryLogin();
+}
+
+// A finished refresh waits for the button's release; a due fetch (a blocking
+// request, with its submissions) runs now.
+void RefreshIfDue() {
     if (refreshState == 3) {
         if (!platform::MouseDown(1)) {
             refreshState = 0;
@@ -136,7 +139,9 @@ void DrawLoggedIn(int x, int w) {
     } else if (refreshState == 2) {
         FetchAndSubmit();
     }
+}
 
+void DrawLoggedIn(int x, int w) {
     SelectFont(1, 4);
     SetColourAlpha(255, 255, 255);
     if (PointerOver(x, 120, w, 50)) {
@@ -153,22 +158,44 @@ void DrawLoggedIn(int x, int w) {
     }
 }
 
-}  // namespace
-
-void DrawOnlineTab(int x, int w) {
+void DrawOnlineHeading(int x, int w) {
     backgroundTarget = {0, 1, 0.2f};
     SetColourAlpha(255, 255, 255);
     SelectFont(1, 7);
     DrawTextAligned(x + w / 2, 50, "Online", 1, 0);
+}
+
+}  // namespace
+
+void DrawOnlineTab(int x, int w) {
+    DrawOnlineHeading(x, w);
     if (loggedIn == 1) DrawLoggedIn(x, w);
     else DrawLoginForm(x);
 }
 
+void OnlineTabFrame(int x, int w) {
+    DrawOnlineHeading(x, w);
+    if (loggedIn == 1) {
+        RefreshIfDue();
+        DrawLoggedIn(x, w);
+    } else {
+        DrawLoginForm(x);
+        SubmitLoginWhileHeld(x);
+        HandleFieldKeys();
+    }
+}
+
 void DrawOnlineTable(int x, int w, bool tabShown) {
-    if (!platform::KeyDown(kEnter)) enterLeftField = false;
     if (loggedIn == 1) {
         DrawScoreTable(onlineScores, x, w, -1 - currentGameMode, currentLevel, currentGameFlags, tabShown ? 1 : 0);
     }
+}
+
+void OnlineTableFrame(int x, int w, bool tabShown) {
+    if (!platform::KeyDown(kEnter)) enterLeftField = false;
+    DrawOnlineTable(x, w, tabShown);
+    if (loggedIn == 1 && tabShown) TrimOldGames(onlineScores, -1 - currentGameMode, currentLevel, currentGameFlags);
+    // A refresh asked for this frame empties the selection's entries; the fetch follows next frame.
     if (refreshState == 1) PurgeCurrentSelection();
 }
 

@@ -21,11 +21,24 @@ bool InTopList(const Scores* record) {
     return std::find(topList.begin() + 1, topList.end(), record) != topList.end();
 }
 
+// Old games that are not among the best 25 are dropped once there are 50 newer
+// ones; p counts the selection's records from the newest, 1 first.
+bool OutlivedInHistory(int p, const Scores* record) { return p > kNewestKept && !InTopList(record); }
+
 struct Point {
     int x, y;
 };
 
 }  // namespace
+
+void TrimOldGames(std::list<Scores>& list, int mode, int level, int flags) {
+    const Selection sel{mode, level, flags};
+    int p = 0;
+    for (auto it = list.begin(); it != list.end();) {
+        if (sel.Matches(*it) && OutlivedInHistory(++p, &*it)) it = list.erase(it);
+        else ++it;
+    }
+}
 
 int GraphHeight(int64_t score, int64_t topScore) {
     if (topScore <= 0) topScore = 1;
@@ -41,22 +54,17 @@ int GraphHeight(int64_t score, int64_t topScore) {
     return static_cast<int>(std::clamp<long double>(h, -kFarthest, kFarthest));
 }
 
-void DrawScoreGraph(std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore) {
+void DrawScoreGraph(const std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore) {
     const int b = at.bottom;
     int columnX = at.virtualWidth - 24 + graphScroll;
     bool havePrevious = false;
     Point previous{0, 0};
     int p = 0;
-    for (auto it = list.begin(); it != list.end();) {
-        if (!sel.Matches(*it)) {
-            ++it;
-            continue;
-        }
-        const Scores* record = &*it;
+    for (const Scores& matched : list) {
+        if (!sel.Matches(matched)) continue;
+        const Scores* record = &matched;
         ++p;
         if (p == markIndex && selectedRecord == nullptr) selectedRecord = record;
-        // Old games that are not among the best 25 are dropped once there are 50 newer ones.
-        const bool trim = p > kNewestKept && !InTopList(record);
 
         if (columnX > at.x + 1) {
             const int h = GraphHeight(record->Score, topScore);
@@ -80,14 +88,8 @@ void DrawScoreGraph(std::list<Scores>& list, const PanelPlace& at, const Selecti
             columnX -= kColumnStep;
         }
         if (selectedRecord == record && platform::MouseDown(1)) markIndex = p;
-
-        if (trim) {
-            // The detail box must never show a record that is gone.
-            if (selectedRecord == record) selectedRecord = nullptr;
-            it = list.erase(it);
-        } else {
-            ++it;
-        }
+        // The detail box must never show a record that TrimOldGames drops after this frame's drawing.
+        if (selectedRecord == record && OutlivedInHistory(p, record)) selectedRecord = nullptr;
     }
 
     if (PointerOver(at.virtualWidth - at.w - 32, b - kGraphHeight, 64, kGraphHeight) && graphScroll < kMaxScroll) {

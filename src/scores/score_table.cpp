@@ -110,7 +110,7 @@ void DrawDetailBox(const PanelPlace& at, const Scores& record, bool online) {
 
 }  // namespace
 
-void DrawScoreTable(std::list<Scores>& list, int x, int w, int mode, int level, int flags, int shown) {
+void DrawScoreTable(const std::list<Scores>& list, int x, int w, int mode, int level, int flags, int shown) {
     const PanelPlace at{x, w, platform::VirtualWidth(), platform::VirtualHeight() - 10};
     const Selection sel{mode, level, flags};
     const bool online = mode < 0;

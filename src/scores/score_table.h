@@ -19,10 +19,14 @@ extern const Scores* selectedRecord;
 extern int markIndex;
 extern int graphScroll;  // 0 to 1000
 
-// Every title frame, shown or not: it also keeps localBest and trims the list.
+// Every title frame, shown or not: it also keeps localBest.
 // A record matches when its GameMode, Level and GameFlags equal mode, level and
 // flags; a negative mode is the online table. shown is 1 to draw and interact.
-void DrawScoreTable(std::list<Scores>& list, int x, int w, int mode, int level, int flags, int shown);
+void DrawScoreTable(const std::list<Scores>& list, int x, int w, int mode, int level, int flags, int shown);
+// After a shown DrawScoreTable of the same selection: drops the games its graph
+// showed for the last time, those after the 50 newest that are not among the
+// best 25 of the top list it built.
+void TrimOldGames(std::list<Scores>& list, int mode, int level, int flags);
 // The Hiscores tab's heading and background colour, drawn while that tab is
 // selected; panelLeft and panelWidth are the tab panel's left edge and width.
 void DrawHiscoresTab(int panelLeft, int panelWidth);

@@ -19,7 +19,7 @@ struct Selection {
 };
 
 // The history graph, one column per matching record newest at the right, with
-// selection, pins and the trimming of old records; then the scroll areas.
-void DrawScoreGraph(std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore);
+// selection and pins; then the scroll areas.
+void DrawScoreGraph(const std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore);
 // Height in virtual units of a score's point, 0 to 150 for scores 0 to topScore.
 int GraphHeight(int64_t score, int64_t topScore);

@@ -122,16 +122,18 @@ void ChooseTab(const Layout& l) {
     }
 }
 
-void DrawTabContent(const Layout& l) {
+// The tabs' drawing, with the steps that follow each part of it.
+void TabContentFrame(const Layout& l) {
     SetColourAlpha(255, 255, 255, 1);
     DrawScoreTable(localScores, l.F, l.E, currentGameMode, currentLevel, currentGameFlags, titleState.tab == 0);
+    if (titleState.tab == 0) TrimOldGames(localScores, currentGameMode, currentLevel, currentGameFlags);
 
     SetColourAlpha(255, 255, 255, 1);
     SelectFont(1, 7);
     const int I = l.F + l.E / 2;
     if (titleState.tab == 0) DrawHiscoresTab(l.F, l.E);
-    if (titleState.tab == 1) DrawOnlineTab(l.F, l.E);
-    if (onlineEnabled == 1) DrawOnlineTable(l.F, l.E, titleState.tab == 1);
+    if (titleState.tab == 1) OnlineTabFrame(l.F, l.E);
+    if (onlineEnabled == 1) OnlineTableFrame(l.F, l.E, titleState.tab == 1);
     if (titleState.tab == 2) {
         DrawTextAligned(I, 50, "About", 1, 0);
         SelectFont(1, 2);
@@ -273,7 +275,7 @@ void TitleFrame() {
     const Layout l = CurrentLayout(titleState.slideIn);
     DrawPanel(l);
     ChooseTab(l);
-    DrawTabContent(l);
+    TabContentFrame(l);
     DrawSettingsHint();
     DrawStartPrompt(l);
     CheckStart(l);

@@ -325,11 +325,11 @@ protected:
     // One frame of the tab, with the input set since the last one.
     static void Frame() {
         platform::PumpEvents();
-        DrawOnlineTab(kPanelX, kPanelW);
+        OnlineTabFrame(kPanelX, kPanelW);
     }
     static void After() {
         platform::PumpEvents();
-        DrawOnlineTable(kPanelX, kPanelW, true);
+        OnlineTableFrame(kPanelX, kPanelW, true);
     }
 };
 
@@ -377,6 +377,45 @@ TEST_F(OnlineTabTest, TheFormSaysWhyANameOrPasswordCannotBeSent) {
         EXPECT_TRUE(HasText(c.shown)) << c.name << " / " << c.password;
         EXPECT_EQ(server.requests().size(), c.requests) << c.name << " / " << c.password;
     }
+    scoreServerHost.clear();
+    scoreServerPort = 80;
+}
+
+// Drawing the tab and the table sends nothing and changes no list: the login
+// attempt, the purge and the due fetch are the frame's steps, in that order.
+TEST_F(OnlineTabTest, DrawingAloneSendsNoRequestAndKeepsTheEntries) {
+    LoopbackHttp server([](const std::string&) { return Http("Welcome!|-+-"); });
+    scoreServerHost = "127.0.0.1";
+    scoreServerPort = server.port();
+    loginName = "abcd";
+    loginPassword = "pass";
+    pointerX = kPanelX + 60;
+    pointerY = kVH - 25;  // over Login
+    platform::harness::SetMouseButton(1, true);
+    platform::PumpEvents();
+    DrawOnlineTab(kPanelX, kPanelW);
+    EXPECT_EQ(loggedIn, 0);
+    EXPECT_TRUE(server.requests().empty());
+    Frame();
+    EXPECT_EQ(loggedIn, 1);
+    EXPECT_EQ(refreshState, 1);
+
+    Scores entry;
+    entry.GameMode = -1 - currentGameMode;
+    onlineScores.push_back(entry);
+    DrawOnlineTable(kPanelX, kPanelW, true);
+    EXPECT_EQ(refreshState, 1);
+    EXPECT_EQ(onlineScores.size(), 1u);
+    After();
+    EXPECT_EQ(refreshState, 2);
+    EXPECT_TRUE(onlineScores.empty());
+
+    DrawOnlineTab(kPanelX, kPanelW);
+    EXPECT_EQ(refreshState, 2);
+    EXPECT_EQ(Count(server.requests(), "tables/"), 0);
+    Frame();
+    EXPECT_EQ(refreshState, 3);
+    EXPECT_EQ(Count(server.requests(), "tables/"), 1);
     scoreServerHost.clear();
     scoreServerPort = 80;
 }

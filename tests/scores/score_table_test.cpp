@@ -26,8 +26,10 @@ protected:
         r.Timestamp = localScores.empty() ? 1000000 : localScores.back().Timestamp - 1;
         localScores.push_back(r);
     }
+    // As the title screen shows the local table: drawn, then trimmed when shown.
     static void Show(int shown = 1, int mode = 0) {
         DrawScoreTable(localScores, kPanelX, kPanelW, mode, 0, 0, shown);
+        if (shown) TrimOldGames(localScores, mode, 0, 0);
     }
     static std::vector<int64_t> ListedScores() {
         std::vector<int64_t> scores;
@@ -191,6 +193,18 @@ TEST_F(ScoreTableTest, TrimmedRecordIsNeverLeftSelected) {
     Show();
     EXPECT_EQ(localScores.size(), 50u);
     EXPECT_EQ(selectedRecord, nullptr);
+}
+
+// Drawing only draws, however often: the outlived games go when the title
+// screen trims after its drawing.
+TEST_F(ScoreTableTest, DrawingKeepsEveryRecordAndTrimmingDropsTheOutlived) {
+    for (int i = 0; i < 60; ++i) AddOlder(1000 - i);
+    DrawScoreTable(localScores, kPanelX, kPanelW, 0, 0, 0, 1);
+    DrawScoreTable(localScores, kPanelX, kPanelW, 0, 0, 0, 1);
+    EXPECT_EQ(localScores.size(), 60u);
+    TrimOldGames(localScores, 0, 0, 0);
+    ASSERT_EQ(localScores.size(), 50u);
+    EXPECT_EQ(localScores.back().Score, 1000 - 49);
 }
 
 TEST_F(ScoreTableTest, GraphScrollsWithinItsRange) {
