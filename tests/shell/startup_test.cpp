@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/system.h"
+#include "shell/clock.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
