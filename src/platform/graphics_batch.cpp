@@ -120,8 +120,8 @@ void Execute(const Command& c, const SDL_Vertex* vertices) {
             } else {
                 SDL_SetRenderDrawBlendMode(renderer, mode);
             }
-            SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, c.quads * 4, FrameLists().quadIndices.data(),
-                               c.quads * 6);
+            SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, c.quads * 4,
+                               FrameLists().quadIndices.data(), c.quads * 6);
             break;
         }
         case CommandKind::Fill: break;  // in runs, by ExecuteHeld

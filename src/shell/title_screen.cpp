@@ -112,8 +112,8 @@ void ChooseTab(const Layout& l) {
     if (LoginFormHoldsKeys()) return;
     for (int t = 0; t < 3; ++t) {
         if (!TabAvailable(t)) continue;
-        const bool clicked = platform::MouseDown(1) &&
-                             PointerOver(int(float(l.panelLeft) + kTabs[t].hitLeft * float(l.panelWidth)), 5, int(0.3f * float(l.panelWidth)), 50);
+        const int hitLeft = int(float(l.panelLeft) + kTabs[t].hitLeft * float(l.panelWidth));
+        const bool clicked = platform::MouseDown(1) && PointerOver(hitLeft, 5, int(0.3f * float(l.panelWidth)), 50);
         const bool asked = platform::KeyDown(kTabs[t].digitKey) || platform::KeyDown(kTabs[t].functionKey) || clicked;
         if (asked && !titleState.tabLatch) {
             PlayEffect(kMenuEffect, 2, 1, 0);
@@ -125,7 +125,8 @@ void ChooseTab(const Layout& l) {
 
 void DrawTabContent(const Layout& l) {
     SetColourAlpha(255, 255, 255, 1);
-    DrawScoreTable(localScores, l.panelLeft, l.panelWidth, currentGameMode, currentLevel, currentGameFlags, titleState.tab == 0);
+    DrawScoreTable(localScores, l.panelLeft, l.panelWidth, currentGameMode, currentLevel, currentGameFlags,
+                   titleState.tab == 0);
 
     SetColourAlpha(255, 255, 255, 1);
     SelectFont(1, 7);
@@ -200,7 +201,8 @@ bool StartControlHeld() {
 // A start acts on the frame after the control is first seen, and only once
 // the control has been let go since the last start or path change.
 void CheckStart(const Layout& l) {
-    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && !LoginFormHoldsKeys()) PlayGameFromTitle(l);
+    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && !LoginFormHoldsKeys())
+        PlayGameFromTitle(l);
     titleState.startHeld = StartControlHeld();
     // Keys typed into the login form (Z, Enter) must be let go before they start a game.
     if (LoginFormHoldsKeys() && titleState.startHeld) titleState.startLatch = true;
@@ -249,7 +251,8 @@ bool TabInputsReleased() {
 void DrawLogo(const Layout& l, int slideOffset) {
     SetColourAlpha(255, 255, 255, 1);
     SetScaleXY(1);
-    platform::DrawImage(gameLogo, float((l.width - l.panelWidth) / 2), float(l.height / 2 + slideOffset - platform::ImageHeight(gameLogo) / 2), 0);
+    const int logoTop = l.height / 2 + slideOffset - platform::ImageHeight(gameLogo) / 2;
+    platform::DrawImage(gameLogo, float((l.width - l.panelWidth) / 2), float(logoTop), 0);
 }
 
 // An Escape still held from the game (pause menu, name entry) must be let go first.

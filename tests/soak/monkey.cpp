@@ -21,8 +21,8 @@ struct WeightedKey {
 // Keys a player's hands find, by how often they land on them.
 const WeightedKey kKeys[] = {
     {key::Left, 60}, {key::Right, 60}, {key::Up, 40}, {key::Down, 30}, {'Z', 60}, {'X', 10}, {'C', 8}, {'V', 8},
-    {key::Enter, 25}, {key::Space, 10}, {key::Backspace, 8}, {key::Tab, 4}, {key::Escape, 6}, {key::F12, 2}, {key::F11, 1},
-    {'A', 3}, {'Q', 3}, {'1', 3}, {key::LeftAlt, 1}, {key::F4, 1},
+    {key::Enter, 25}, {key::Space, 10}, {key::Backspace, 8}, {key::Tab, 4}, {key::Escape, 6}, {key::F12, 2},
+    {key::F11, 1}, {'A', 3}, {'Q', 3}, {'1', 3}, {key::LeftAlt, 1}, {key::F4, 1},
 };
 
 }  // namespace
