@@ -62,7 +62,7 @@ bool OpenScreen(int backend) {
 // Path 0's world seen from depth; the notes and bouncers ring the bird and particles fill every slot.
 GameState BusyFrame(float depth) {
     GameState state;
-    StartGame(state, 0);
+    SetUpGame(state, 0);
     state.phase = gamephase::Diving;
     state.scroll = state.cameraTarget = depth;
     state.bird.x = 640;

@@ -7,6 +7,7 @@
 #include "input/controls.h"
 #include "platform/audio.h"
 #include "platform/system.h"
+#include "shell/clock.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 
@@ -26,8 +27,6 @@ constexpr int32_t kDueTooFarMs = 123456;
 
 constexpr const char* kInstrumentNames[kInstruments + 1] = {"", "bass", "lead", "accompany"};
 
-Sequencer& S() { return sequencer; }
-
 constexpr MusicDraws kSharedDraws{SeedRandom, RandInt, RandReal};
 MusicDraws draws = kSharedDraws;
 
@@ -37,7 +36,7 @@ double DrawReal(double low, double high) { return draws.real(low, high); }
 // The sequencer's seeds are 64-bit sums; the generator takes their low bits.
 void SeedMusic(int64_t value) { draws.seed(static_cast<int32_t>(static_cast<uint32_t>(value))); }
 
-int64_t BarSeed() { return int64_t{S().songSeed} * 1024 + S().bar + S().barsPlayed; }
+int64_t BarSeed() { return int64_t{sequencer.songSeed} * 1024 + sequencer.bar + sequencer.barsPlayed; }
 
 void LoadIntoBank(int slot, const std::string& path) {
     platform::AudioFreeSound(InstrumentBank[slot]);
@@ -57,8 +56,8 @@ int FirstSampleSlot(int instrument) { return 10 * instrument + 10; }  // + sampl
 // that sample (two different ones cannot be drawn), and with none the
 // instrument stays silent.
 void PickSamples(int instrument) {
-    std::array<int, 2>& pick = S().samplePick[instrument];
-    const int count = S().sampleCount[instrument];
+    std::array<int, 2>& pick = sequencer.samplePick[instrument];
+    const int count = sequencer.sampleCount[instrument];
     if (count < 2) {
         pick = {count, count};
         return;
@@ -79,12 +78,12 @@ constexpr DecayRange kDecay[kInstruments + 1] = {{0, 0}, {0.09, 0.14}, {0.055, 0
 float TrackVolume(int track) {
     const float loudness = SettingsVolume(setting::Music, setting::Master);
     if (track < 2) return loudness;
-    const float shaped = loudness * static_cast<float>(S().envelope[track]);
+    const float shaped = loudness * static_cast<float>(sequencer.envelope[track]);
     return track == 4 ? shaped / 2 : shaped;
 }
 
 float TrackPan(int track) {
-    const double width = S().panWidth;
+    const double width = sequencer.panWidth;
     switch (track) {
         case 0: return static_cast<float>(width);
         case 1: return static_cast<float>(-width);
@@ -109,7 +108,7 @@ int DrumValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // A section without lines, or an empty line, is silence.
 void FillStepGrid() {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     for (int t = 0; t < kPlayedTracks; ++t) {
         const std::string& pattern = s.trackPattern[t];
         const size_t length = pattern.size();
@@ -129,7 +128,7 @@ void FillStepGrid() {
 }
 
 void StartSection() {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     for (int i = 1; i <= kInstruments; ++i) {
         s.sampleChoice[i] = s.samplePick[i][DrawInt(0, 1)];
         s.decayChoice[i] = DrawInt(0, 1);
@@ -153,9 +152,9 @@ void StartSection() {
 
 // Seeds the pick of one line: the same song, seed, bar and salt always pick
 // the same. Null when the section has no lines (nothing more is drawn).
-const std::string* DrawLine(int section, int salt) {
+const std::string* PickSongLine(int section, int salt) {
     SeedMusic(BarSeed() + salt);
-    const int64_t discards = int64_t{S().barsPlayed} * 4 + salt;
+    const int64_t discards = int64_t{sequencer.barsPlayed} * 4 + salt;
     for (int64_t i = 0; i < discards; ++i) DrawInt(0, 1000);
     const std::vector<std::string>& lines = songLines.lines[section];
     const int count = std::min(songLines.lineCount[section], static_cast<int>(lines.size()));
@@ -165,7 +164,7 @@ const std::string* DrawLine(int section, int salt) {
 
 // The sounds of one step, under the chord of its quarter bar.
 void PlayStep() {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     const int length = static_cast<int>(s.chordLine.size());
     const int eighth = s.step / 8 + (s.bar - 1) * 8;
     const int quarter = s.step / 16 + (s.bar - 1) * 4;
@@ -217,7 +216,7 @@ std::string InstrumentPath(int instrument, int n) {
 }
 
 void LoadInstruments() {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     for (int i = 1; i <= kInstruments; ++i) {
         s.sampleCount[i] = 0;
         for (int n = 1; n <= kKitSamples; ++n) {
@@ -244,7 +243,7 @@ void StartSong(const std::string& name, int32_t seed, int beatMs) {
 }
 
 void StartSongFile(const std::string& path, int32_t seed, int beatMs) {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     // The kits come from whatever the generator holds now, before the song's seed.
     do {
         s.kitA = DrawInt(1, kKits);
@@ -275,7 +274,7 @@ void StartSongFile(const std::string& path, int32_t seed, int beatMs) {
 }
 
 void StopMusic() {
-    S().musicPlaying = 0;
+    sequencer.musicPlaying = 0;
     for (int slot = 0; slot < kMusicTracks; ++slot) {
         platform::Handle& channel = ChannelTable[slot];
         if (channel != 0 && platform::AudioIsPlaying(channel)) platform::AudioStop(channel);
@@ -284,12 +283,12 @@ void StopMusic() {
     }
 }
 
-void SetPanWidth(double width) { S().panWidth = width; }
+void SetPanWidth(double width) { sequencer.panWidth = width; }
 
 void UseMusicDraws(const MusicDraws& source) { draws = source; }
 
 void NextBar() {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     SeedMusic(BarSeed());
     ++s.barsPlayed;
     ++s.bar;
@@ -299,19 +298,19 @@ void NextBar() {
 }
 
 std::string PickLine(int section, int salt) {
-    const std::string* line = DrawLine(section, salt);
+    const std::string* line = PickSongLine(section, salt);
     return line ? *line : std::string();
 }
 
 std::string PickPattern(int section, int salt) {
-    const std::string* line = DrawLine(section, salt);
+    const std::string* line = PickSongLine(section, salt);
     if (!line) return {};
     const int r = DrawInt(0, 2);
     return StretchPattern(*line, songLines.stretch[section], r);
 }
 
 void MusicFrame() {
-    Sequencer& s = S();
+    Sequencer& s = sequencer;
     if (s.musicPlaying == 0) return;
     for (int t = 2; t <= 4; ++t) {
         const platform::Handle channel = ChannelTable[t];
@@ -321,9 +320,9 @@ void MusicFrame() {
         if (!(envelope >= 0)) envelope = 0;
         platform::AudioSetVolume(channel, TrackVolume(t));
     }
-    // Differences in unsigned arithmetic, so the 32-bit clock may wrap.
+    // How far the next step lies ahead of now; negative once it is due.
     const int32_t now = ClockMs();
-    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(s.nextStepTime) - static_cast<uint32_t>(now));
+    const int32_t ahead = static_cast<int32_t>(platform::ElapsedMs(now, s.nextStepTime));
     if (ahead >= 0 && ahead <= kDueTooFarMs) return;
     // One step per frame at most: after a stall the music catches up step by
     // step. A due time far ahead means the clock went back; stepping from it

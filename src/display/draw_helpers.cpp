@@ -61,13 +61,13 @@ void ResetDrawState() {
     platform::SetScale(1, 1);
     platform::SetColour(255, 255, 255);
     platform::SetAlpha(1);
-    SetBlendKind(1);
+    SetBlendKind(kBlendKindAlpha);
 }
 
 void SetBlendKind(int kind) {
     static constexpr int kCodes[] = {platform::kBlendSolid, platform::kBlendAlpha, platform::kBlendShade,
                                      platform::kBlendLight};
-    if (kind >= 0 && kind <= 3) platform::SetBlend(kCodes[kind]);
+    if (kind >= kBlendKindSolid && kind <= kBlendKindLight) platform::SetBlend(kCodes[kind]);
 }
 
 void SetColourAlpha(float red, float green, float blue, float alpha) {
@@ -120,7 +120,7 @@ void DrawImageGlow(platform::Handle image, int x, int y, int frame, platform::Ha
 
     platform::SetScale(glowScale * sx, glowScale * sy);
     platform::SetAlpha(alpha * glowAlpha);
-    SetBlendKind(3);
+    SetBlendKind(kBlendKindLight);
     if (TakeSprite(kGlowSlot)) {
         platform::DrawImage(glow != 0 ? glow : image, CentreX(image, x, sx), CentreY(image, y, sy), frame);
     }

@@ -21,11 +21,17 @@ struct Colour3 {
 extern Colour3 backgroundColour;  // moves toward the target in DrawBackground
 extern Colour3 backgroundTarget;
 
+// Blend kinds for SetBlendKind.
+inline constexpr int kBlendKindSolid = 0;
+inline constexpr int kBlendKindAlpha = 1;
+inline constexpr int kBlendKindShade = 2;
+inline constexpr int kBlendKindLight = 3;
+
 void DrawTextAligned(int x, int y, const std::string& text, int alignX, int alignY);
 void SetScaleXY(float sx, float sy = kOmittedScale);
 void SetRotationDeg(float angle);
 void ResetDrawState();
-void SetBlendKind(int kind);  // 0 solid, 1 alpha, 2 shade, 3 light
+void SetBlendKind(int kind);  // one of the kinds below; others change nothing
 void SetColourAlpha(float red, float green, float blue, float alpha = kOmittedAlpha);
 void SelectFont(int family, int sizeIndex);
 float ClampFloat(float v, float lo, float hi);

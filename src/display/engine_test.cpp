@@ -7,10 +7,10 @@
 #include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "shell/random.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "shell/log.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 
 namespace {
@@ -32,10 +32,10 @@ void BeginTestFrame() {
 // The two logos, the series logo toward the top left and the community logo toward the bottom right;
 // s runs to 1 as they slide into place.
 void DrawLogos(float s) {
-    const float W = float(virtualWidth), H = float(virtualHeight);
+    const float width = float(virtualWidth), height = float(virtualHeight);
     SetScaleXY(1.5f);
-    platform::DrawImage(logoImage, 0.3f * s * W, 0.3f * H, 0);
-    platform::DrawImage(communityLogoImage, W - 0.3f * s * W, H - 0.3f * H, 0);
+    platform::DrawImage(logoImage, 0.3f * s * width, 0.3f * height, 0);
+    platform::DrawImage(communityLogoImage, width - 0.3f * s * width, height - 0.3f * height, 0);
     SetScaleXY(1);
 }
 

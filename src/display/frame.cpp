@@ -9,8 +9,10 @@
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/system.h"
 #include "scores/popups.h"
+#include "shell/clock.h"
 #include "shell/closing_screen.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
@@ -27,12 +29,7 @@ long long reclaimedBytes = 0;
 
 namespace {
 
-namespace key {
-enum : int { Tab = 9, Escape = 27, F4 = 115, F11 = 122, F12 = 123, LeftAlt = 164, RightAlt = 165 };
-}
-
 constexpr int kPointerIcon = 63;
-constexpr int kPauseAvailable = 1, kPauseRunning = 2;
 
 bool SlowSystemSkipsThisFrame() { return Settings[setting::ESS] != 0 && frameToggle == 1; }
 
@@ -61,19 +58,18 @@ void DrawPointer(int showPointer) {
 void MeasureFrame() {
     // Read after the present, so the measured frame includes whatever drawing
     // the renderer had not finished by then.
-    frameMs = int(uint32_t(ClockMs()) - uint32_t(lastFrameMs));
+    frameMs = int(platform::ElapsedMs(lastFrameMs, ClockMs()));
     smoothedFps = (1000 / frameMs + 2 * smoothedFps) / 3;
     lastFrameMs = ClockMs();
 }
 
 void PaceFrame() {
-    // 1 ms sleeps until 60 frames per second less 2 ms of slack; differences
-    // are taken in unsigned arithmetic so the 32-bit clock may wrap.
+    // 1 ms sleeps until 60 frames per second less 2 ms of slack.
     constexpr double kPacedMs = 1000.0 / 60 - 2;
     uint32_t elapsed = 0;
     do {
         platform::SleepMs(1);
-        elapsed = uint32_t(ClockMs()) - uint32_t(lastFrameMs);
+        elapsed = platform::ElapsedMs(lastFrameMs, ClockMs());
     } while (double(elapsed) < kPacedMs);
 }
 
@@ -120,7 +116,7 @@ void ResetFrameState() {
     frameToggle = 0;
     settingsOpen = 0;
     overlayOn = 0;
-    pauseState = 0;
+    pauseState = kPauseNone;
     pointerX = pointerY = 0;
     lastFrameMs = 0;
     frameMs = 16;

@@ -3,7 +3,8 @@
 #include "display/frame_state.h"
 #include "display/notifications.h"
 
-// Returns the pause menu's result when it ran in this call (1 or 99), else 0.
+// Returns the pause menu's result when it ran in this call (kPauseMenuContinue
+// or kPauseMenuQuit, from pause_menu.h), else 0.
 int FinishFrame(int showPointer);
 // Back to the start values (tests).
 void ResetFrameState();

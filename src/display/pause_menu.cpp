@@ -9,15 +9,16 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/idle_wait.h"
-#include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
+#include "shell/clock.h"
 #include "shell/identity.h"
+#include "shell/random.h"
 
 namespace {
 
-constexpr int kEscape = 27;
 // The same seed every frame keeps the scattered titles standing still.
 constexpr int32_t kScatterSeed = 37171650;
 
@@ -27,14 +28,14 @@ bool AnyPlayerHolds(int actionNumber) {
     return false;
 }
 
-bool UpHeld() { return AnyPlayerHolds(action::Up) || platform::KeyDown(38); }
-bool DownHeld() { return AnyPlayerHolds(action::Down) || platform::KeyDown(40); }
+bool UpHeld() { return AnyPlayerHolds(action::Up) || platform::KeyDown(key::Up); }
+bool DownHeld() { return AnyPlayerHolds(action::Down) || platform::KeyDown(key::Down); }
 bool ChooseHeld() {
-    return AnyPlayerHolds(action::Button1) || AnyPlayerHolds(action::Button2) || platform::KeyDown(32);
+    return AnyPlayerHolds(action::Button1) || AnyPlayerHolds(action::Button2) || platform::KeyDown(key::Space);
 }
 
 void WaitForEscapeRelease() {
-    while (platform::KeyDown(kEscape)) IdleWaitPass(1);
+    while (platform::KeyDown(key::Escape)) IdleWaitPass(1);
 }
 
 float SinDeg(float degrees) { return std::sin(degrees * std::numbers::pi_v<float> / 180.0f); }
@@ -79,7 +80,7 @@ void DrawEntry(PauseMenuState& menu, int& y, int entry, const char* text, int re
 void PauseMenuFrame(PauseMenuState& menu) {
     ClearFrame(1);
     ResetDrawState();
-    SetBlendKind(1);
+    SetBlendKind(kBlendKindAlpha);
 
     menu.wobble += 0.4f;
     SetWobbleScale(menu);
@@ -113,15 +114,15 @@ void PauseMenuFrame(PauseMenuState& menu) {
     platform::SetFont(namedFonts[7]);
     // Up from "Continue" wraps to "Quit" at once; down from "Quit" wraps one frame later.
     if (menu.selection < 0) menu.selection = 1;
-    DrawEntry(menu, y, 0, "Continue", 1, choose);
-    DrawEntry(menu, y, 1, "Quit", 99, choose);
+    DrawEntry(menu, y, 0, "Continue", kPauseMenuContinue, choose);
+    DrawEntry(menu, y, 1, "Quit", kPauseMenuQuit, choose);
     if (menu.selection > 1) menu.selection = 0;
 
     SetWobbleScale(menu);
     DrawTitles(141, 180, menu.angle);
 
     FinishFrame(1);
-    if (platform::KeyDown(kEscape)) menu.result = menu.selection == 1 ? 99 : 1;
+    if (platform::KeyDown(key::Escape)) menu.result = menu.selection == 1 ? kPauseMenuQuit : kPauseMenuContinue;
 }
 
 int PauseMenu() {

@@ -13,6 +13,7 @@
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "shell/identity.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
@@ -27,10 +28,6 @@ constexpr int kSlideStep = 32;  // ten frames from -300 to 20 and back
 constexpr int kMainSlot = 1, kGlowSlot = 2;
 constexpr int kMostPlayers = 4;
 
-namespace key {
-enum : int { Left = 37, Up = 38, Right = 39, Down = 40 };
-}
-
 // Set while "Apply" sets the display up again: the engine test runs frames
 // of its own, each stepping the panel, and must not start a second setup.
 bool applying = false;
@@ -44,10 +41,10 @@ void DrawBackdrop() {
     const float width = float(virtualWidth);
     platform::SetFont(namedFonts[2]);
     ResetDrawState();
-    SetBlendKind(2);
+    SetBlendKind(kBlendKindShade);
     SetColourAlpha(40, 40, 40, 0.8f);
     platform::DrawRect(0, 0, width, float(panelSlide + 300));
-    SetBlendKind(1);
+    SetBlendKind(kBlendKindAlpha);
     SetColourAlpha(80, 80, 80, 0.4f);
     platform::DrawRect(0, 0, width, float(panelSlide + 298));
     SetColourAlpha(180, 255, 180, 1);

@@ -38,7 +38,7 @@ void StepReady(GameState& state, bool diveHeld) {
 
 void StepDive(GameState& state, bool steerLeft, bool steerRight) {
     Bird& bird = state.bird;
-    const float W = float(virtualWidth), floorY = float(16 * virtualHeight);
+    const float width = float(virtualWidth), floorY = float(16 * virtualHeight);
     if (state.slide < 64) state.slide += 1;
     if (steerLeft) bird.vx -= kSteer;
     if (steerRight) bird.vx += kSteer;
@@ -56,8 +56,8 @@ void StepDive(GameState& state, bool steerLeft, bool steerRight) {
         bird.x = kWallMargin;
         bird.vx = std::fabs(kWallBounce * bird.vx);
     }
-    if (bird.x > W - kWallMargin) {
-        bird.x = W - kWallMargin;
+    if (bird.x > width - kWallMargin) {
+        bird.x = width - kWallMargin;
         bird.vx = -std::fabs(kWallBounce * bird.vx);
     }
     if (bird.y > floorY) {

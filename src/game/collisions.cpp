@@ -4,9 +4,9 @@
 #include "audio/effects.h"
 #include "game/game_images.h"
 #include "game/game_state.h"
-#include "shell/random.h"
 #include "platform/graphics.h"
 #include "scores/popups.h"
+#include "shell/random.h"
 
 namespace {
 

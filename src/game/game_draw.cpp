@@ -29,11 +29,11 @@ void White() { SetColourAlpha(255, 255, 255); }
 // One layer of world objects; depth is how fast the layer follows the camera, half the
 // offset from an object's position to its sprite's corner, margin the culling window.
 void DrawObjectLayer(const GameState& state, int first, int last, float depth, int half, int margin) {
-    const float H = float(virtualHeight);
+    const float height = float(virtualHeight);
     for (int i = first; i <= last; ++i) {
         const WorldObject& object = state.objects[i];
         const float screenY = object.y - depth * state.scroll;
-        if (object.kind == kind::None || screenY <= -margin || screenY >= H + margin) continue;
+        if (object.kind == kind::None || screenY <= -margin || screenY >= height + margin) continue;
         DrawSprite(int(object.x - half), int(screenY - half), object.kind - 1);
     }
 }
@@ -41,12 +41,12 @@ void DrawObjectLayer(const GameState& state, int first, int last, float depth, i
 }  // namespace
 
 void DrawBackgroundTiles(const GameState& state) {
-    const int W = virtualWidth;
+    const int width = virtualWidth;
     SetScaleXY(8);
     for (int row = -8; row <= 100; ++row) {
         const float ty = 512.0f * row - 0.4f * state.scroll;
         // Culled against the width, not the height: a generous window that costs a few rows.
-        if (ty <= -512 || ty >= W + 512) continue;
+        if (ty <= -512 || ty >= width + 512) continue;
         const int shade = std::clamp(200 - 8 * row, 0, 255);
         SetColourAlpha(float(shade), float(shade), float(shade));
         for (int column = 0; column <= 4; ++column) DrawSprite(512 * column, int(ty), frame::Tile);
@@ -73,23 +73,23 @@ void DrawFarScenery(const GameState& state) {
     ResetDrawState();
     SetScaleXY(3);
     platform::SetAlpha(0.14f);
-    SetBlendKind(3);
+    SetBlendKind(kBlendKindLight);
     DrawObjectLayer(state, kFirstFarScenery, kLastFarScenery, 0.8f, 32, 64);
     platform::SetAlpha(1);
-    SetBlendKind(1);
+    SetBlendKind(kBlendKindAlpha);
     ResetDrawState();
 }
 
 void DrawWalls(const GameState& state) {
-    const int W = virtualWidth;
+    const int width = virtualWidth;
     White();
     SetScaleXY(3);
     for (int row = -24; row <= 100; ++row) {
         const float ty = 192.0f * row + 232 - 1.1f * state.scroll;
-        if (ty <= -192 || ty >= W + 192) continue;
+        if (ty <= -192 || ty >= width + 192) continue;
         const bool belowTop = row >= 0;
         DrawSprite(0, int(ty), belowTop ? frame::WallLeft : frame::HighWallLeft);
-        DrawSprite(W - 192, int(ty), belowTop ? frame::WallRight : frame::HighWallRight);
+        DrawSprite(width - 192, int(ty), belowTop ? frame::WallRight : frame::HighWallRight);
     }
     ResetDrawState();
 }
@@ -112,23 +112,23 @@ void DrawPowerBar(const GameState& state) {
 }
 
 void DrawResultBanners(const GameState& state) {
-    const float x = float(virtualWidth / 2), H = float(virtualHeight);
+    const float x = float(virtualWidth / 2), height = float(virtualHeight);
     const int t = state.overTimer;
     SelectFont(1, 5);
-    DrawBanner(x, 0.4f * H, "Game Over", float(std::max(32 - t, 0)), 2, 24, 15, 0, 0.75f);
+    DrawBanner(x, 0.4f * height, "Game Over", float(std::max(32 - t, 0)), 2, 24, 15, 0, 0.75f);
     SelectFont(1, 7);
-    DrawBanner(x, 0.55f * H, std::to_string(ScoreTotal), float(std::min(t - 52, 0)), 3, 16, 8, 0, 0.75f);
+    DrawBanner(x, 0.55f * height, std::to_string(ScoreTotal), float(std::min(t - 52, 0)), 3, 16, 8, 0, 0.75f);
     SelectFont(1, 3);
-    DrawBanner(x, 0.7f * H, "Your Love Note...", float(std::max(100 - t, 0)), 2, 22, 14, 0, 0.75f);
+    DrawBanner(x, 0.7f * height, "Your Love Note...", float(std::max(100 - t, 0)), 2, 22, 14, 0, 0.75f);
     SelectFont(1, 6);
-    DrawBanner(x, 0.8f * H, LoveNote(state.notes), float(std::min(t - 100, 0)), 3, 14, 6, 0, 0.75f);
+    DrawBanner(x, 0.8f * height, LoveNote(state.notes), float(std::min(t - 100, 0)), 3, 14, 6, 0, 0.75f);
 }
 
 void DrawInstructionBanners(const GameState& state) {
-    const float x = float(virtualWidth / 2), H = float(virtualHeight);
+    const float x = float(virtualWidth / 2), height = float(virtualHeight);
     SelectFont(1, 4);
-    DrawBanner(x, 0.5f * H, "Press Up To Dive", float(state.slide), 2, 22, 14, 0, 0.75f);
-    DrawBanner(x, 0.7f * H, "Left and Right to Guide", float(state.slide), 2, 14, 6, 0, 0.75f);
+    DrawBanner(x, 0.5f * height, "Press Up To Dive", float(state.slide), 2, 22, 14, 0, 0.75f);
+    DrawBanner(x, 0.7f * height, "Left and Right to Guide", float(state.slide), 2, 14, 6, 0, 0.75f);
 }
 
 void DrawParticle(const Particle& particle, float scroll) {
@@ -148,10 +148,10 @@ void DrawBird(const GameState& state) {
 
 void DrawNearScenery(const GameState& state) {
     SetScaleXY(4);
-    SetBlendKind(3);
+    SetBlendKind(kBlendKindLight);
     platform::SetAlpha(0.14f);
     DrawObjectLayer(state, kFirstNearScenery, kObjectCount - 1, 1.2f, 64, 256);
-    SetBlendKind(1);
+    SetBlendKind(kBlendKindAlpha);
     ResetDrawState();
 }
 
@@ -183,18 +183,18 @@ void DrawFinalGameOver() {
 
 void DrawBanner(float x, float y, const std::string& text, float slide, int size, int band, int bars,
                 int textColour, float alpha) {
-    const float W = float(virtualWidth);
+    const float width = float(virtualWidth);
     int bx = int(x + 94 * slide);
     const int by = int(y);
     const float fade = 1 - std::fabs(slide) / 16;
     UsePaletteColour(band, 1);
     platform::SetAlpha(fade * alpha);
-    platform::DrawRect(float(bx) - W, float(by - 16 * size), 2 * W, float(32 * size));
+    platform::DrawRect(float(bx) - width, float(by - 16 * size), 2 * width, float(32 * size));
     bx = int(x - 94 * slide);
     UsePaletteColour(bars, 1);
     platform::SetAlpha(fade * alpha);
-    platform::DrawRect(float(bx) - W, float(by - 19 * size) - 4 * slide, 2 * W, 6);
-    platform::DrawRect(float(bx) - W, float(by + 13 * size) + 4 * slide, 2 * W, 6);
+    platform::DrawRect(float(bx) - width, float(by - 19 * size) - 4 * slide, 2 * width, 6);
+    platform::DrawRect(float(bx) - width, float(by + 13 * size) + 4 * slide, 2 * width, 6);
     UsePaletteColour(textColour, 1);
     platform::SetAlpha(alpha);
     DrawTextAligned(int(x - 64 * slide), by, text, 1, 1);

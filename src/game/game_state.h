@@ -61,7 +61,7 @@ extern GameState game;
 
 // ---- World (world.cpp) -------------------------------------------------------
 // Resets the score and the state, seeds the generator with the path and builds its world.
-void StartGame(GameState& state, int path);
+void SetUpGame(GameState& state, int path);
 void DriftFarScenery(GameState& state);
 void DriftNearScenery(GameState& state);
 

@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "scores/name_entry.h"
 #include "scores/scores.h"
+#include "shell/clock.h"
 #include "shell/identity.h"
 #include "shell/startup.h"
 
@@ -18,15 +19,14 @@ constexpr int kQuitCode = 99;
 constexpr uint32_t kEndPauseMs = 1500;  // the final "Game Over" stays this long
 
 void WaitAfterGame() {
-    // Unsigned differences stay right when the 32-bit clock wraps.
-    const uint32_t start = uint32_t(ClockMs());
-    while (uint32_t(ClockMs()) - start < kEndPauseMs) platform::SleepMs(5);
+    const int32_t start = ClockMs();
+    while (platform::ElapsedMs(start, ClockMs()) < kEndPauseMs) platform::SleepMs(5);
 }
 
 }  // namespace
 
 void PlayGame() {
-    StartGame(game, currentGameMode);
+    SetUpGame(game, currentGameMode);
     while (game.endCode == 0) {
         RunGameFrame(game, ReadGameInput());
         if (FinishFrame(mouseGame) == kQuitCode) game.endCode = kQuitCode;
@@ -34,7 +34,7 @@ void PlayGame() {
     platform::Present(true);
     DrawFinalGameOver();
     WaitAfterGame();
-    pauseState = 0;
+    pauseState = kPauseNone;
     EnterName();
     RecordGame(game.endCode == kQuitCode ? 1 : 0);
 }

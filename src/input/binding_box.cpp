@@ -7,12 +7,12 @@
 #include "input/control_names.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 
 namespace {
 
 constexpr int kBoxSize = 48;
 constexpr int kBoxCentre = kBoxSize / 2;
-constexpr int kBackspace = 8;  // clears the binding; codes below it change nothing
 constexpr float kIconScale = 3;  // the 16x16 icons fill the box
 constexpr int kNameRoom = kBoxSize - 2;
 
@@ -58,8 +58,9 @@ void DrawBindingBox(int slot, int x, int y, bool capturing) {
     if (capturing && PointerOver(x, y, kBoxSize, kBoxSize)) {
         lit = true;
         const int scanned = ScanControls();
-        if (scanned > kBackspace) code = scanned;
-        if (scanned == kBackspace) code = 0;
+        // Backspace clears the binding; codes below it change nothing.
+        if (scanned > key::Backspace) code = scanned;
+        if (scanned == key::Backspace) code = 0;
     }
     if (ControlCodeDown(code)) lit = true;
 

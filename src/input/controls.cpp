@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
-#include "platform/system.h"
+#include "platform/key_codes.h"
 
 std::array<int, 101> ControlTable{};
 std::array<JoystickInfo, 5> joystickInfo{};
@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kMaxJoysticks = 4;
 constexpr float kAxisThreshold = 0.3f;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyF12 = 123;
 constexpr int kFirstJoystickCode = 300;
 constexpr int kEndJoystickCodes = 500;
 constexpr int kHatUp = 20, kHatLeft = 23, kHatRight = 25, kHatDown = 28;
@@ -24,7 +22,7 @@ constexpr int kScannedButtons = 19;  // the scan captures buttons 0 to 18 only
 // The input layer answers for the combined Shift, Ctrl and Alt codes 16 to 18
 // while either side is down. A binding names the key the player pressed, so
 // the scan passes over the combined codes and finds LShift ... RAlt instead.
-bool CombinedModifier(int key) { return key >= 16 && key <= 18; }
+bool CombinedModifier(int code) { return code >= key::Shift && code <= key::Alt; }
 
 // Axis sub-codes come in minus/plus pairs: pair p is sub-codes 2p and 2p + 1.
 struct AxisPair {
@@ -119,14 +117,14 @@ void InitControls() {
 
 void SetDefaultControls() {
     ControlTable.fill(0);
-    ControlTable[action::Up] = 38;       // cursor up
-    ControlTable[action::Left] = 37;     // cursor left
-    ControlTable[action::Right] = 39;    // cursor right
-    ControlTable[action::Down] = 40;     // cursor down
-    ControlTable[action::Button1] = 90;  // Z
-    ControlTable[action::Button2] = 88;  // X
-    ControlTable[action::Button3] = 67;  // C
-    ControlTable[action::Button4] = 86;  // V
+    ControlTable[action::Up] = key::Up;
+    ControlTable[action::Left] = key::Left;
+    ControlTable[action::Right] = key::Right;
+    ControlTable[action::Down] = key::Down;
+    ControlTable[action::Button1] = key::Z;
+    ControlTable[action::Button2] = key::X;
+    ControlTable[action::Button3] = key::C;
+    ControlTable[action::Button4] = key::V;
 }
 
 void ResetControls() {
@@ -150,7 +148,7 @@ bool ControlCodeDown(int code) {
 }
 
 int ScanControls() {
-    if (platform::KeyDown(kKeyF11) || platform::KeyDown(kKeyF12)) return 0;
+    if (platform::KeyDown(key::F11) || platform::KeyDown(key::F12)) return 0;
     for (int key = 1; key <= 255; ++key) {
         if (!CombinedModifier(key) && platform::KeyDown(key)) return key;
     }
@@ -160,5 +158,3 @@ int ScanControls() {
     }
     return 0;
 }
-
-int32_t ClockMs() { return static_cast<int32_t>(platform::MilliSecs()); }

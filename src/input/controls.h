@@ -2,7 +2,6 @@
 // Controls: which keyboard key or joystick control each player's action is
 // bound to, and how a control is read. Key codes are Windows virtual-key codes.
 #include <array>
-#include <cstdint>
 #include <string>
 
 // Action numbers within a player's block of 20 slots.
@@ -30,4 +29,3 @@ void ResetControls();       // no joysticks and the default table (tests)
 bool ControlDown(int actionNumber, int player);
 bool ControlCodeDown(int code);
 int ScanControls();  // the first control pressed now, or 0
-int32_t ClockMs();   // the framework's millisecond clock

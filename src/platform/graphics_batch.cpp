@@ -71,7 +71,7 @@ struct Frames {
     uint64_t nextVersion = 1;
 };
 
-Frames& F() {
+Frames& FrameLists() {
     static Frames frames = [] {
         Frames f;
         f.quadIndices.reserve(size_t(kMaxQuads) * 6);
@@ -101,8 +101,8 @@ int BlendGroup(int blend) { return blend == kBlendSolid ? kBlendAlpha : blend; }
 
 uint64_t VersionOf(SDL_Texture* texture) {
     if (!texture) return 0;
-    const auto found = F().versions.find(texture);
-    return found == F().versions.end() ? 0 : found->second;
+    const auto found = FrameLists().versions.find(texture);
+    return found == FrameLists().versions.end() ? 0 : found->second;
 }
 
 void Execute(const Command& c, const SDL_Vertex* vertices) {
@@ -120,8 +120,8 @@ void Execute(const Command& c, const SDL_Vertex* vertices) {
             } else {
                 SDL_SetRenderDrawBlendMode(renderer, mode);
             }
-            SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, c.quads * 4, F().quadIndices.data(),
-                               c.quads * 6);
+            SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, c.quads * 4,
+                               FrameLists().quadIndices.data(), c.quads * 6);
             break;
         }
         case CommandKind::Fill: break;  // in runs, by ExecuteHeld
@@ -131,7 +131,7 @@ void Execute(const Command& c, const SDL_Vertex* vertices) {
 // Hands every command not yet handed over to SDL. Turned images next to each
 // other in the list are filled as one run.
 void ExecuteHeld() {
-    Frames& f = F();
+    Frames& f = FrameLists();
     const std::vector<Command>& commands = f.current.commands;
     if (f.executed == commands.size()) return;
     for (size_t i = f.executed; i < commands.size();) {
@@ -150,7 +150,7 @@ void ExecuteHeld() {
 }
 
 Command& Append(CommandKind kind) {
-    Frames& f = F();
+    Frames& f = FrameLists();
     f.open = false;
     f.current.commands.emplace_back();
     f.current.commands.back().kind = kind;
@@ -159,7 +159,7 @@ Command& Append(CommandKind kind) {
 
 // True while the current frame so far is the start of the frame shown.
 bool SameSoFar() {
-    const Frames& f = F();
+    const Frames& f = FrameLists();
     if (!f.shownValid || f.current.commands.size() > f.shown.commands.size() ||
         f.current.vertices.size() > f.shown.vertices.size()) {
         return false;
@@ -173,7 +173,7 @@ bool SameSoFar() {
 }
 
 bool SameAsShown() {
-    const Frames& f = F();
+    const Frames& f = FrameLists();
     return f.current.commands.size() == f.shown.commands.size() &&
            f.current.vertices.size() == f.shown.vertices.size() && SameSoFar();
 }
@@ -186,16 +186,16 @@ void StartOver(DrawList& list) {
 }  // namespace
 
 void TextureChanged(SDL_Texture* texture) {
-    if (texture) F().versions[texture] = F().nextVersion++;
+    if (texture) FrameLists().versions[texture] = FrameLists().nextVersion++;
 }
 
 void FlushBatch() {
-    F().open = false;
+    FrameLists().open = false;
     ExecuteHeld();
 }
 
 void DiscardBatch() {
-    Frames& f = F();
+    Frames& f = FrameLists();
     StartOver(f.current);
     StartOver(f.shown);
     f.shownValid = false;
@@ -210,7 +210,7 @@ void ForgetTexture(SDL_Texture* texture) {
     // Held commands may draw with it: they go to SDL before it changes or goes.
     FlushBatch();
     if (!texture) return;
-    Frames& f = F();
+    Frames& f = FrameLists();
     // The frame shown drew with the old pixels; no later frame matches it.
     const bool shownUses = std::any_of(f.shown.commands.begin(), f.shown.commands.end(),
                                        [&](const Command& c) { return c.texture == texture; });
@@ -219,7 +219,7 @@ void ForgetTexture(SDL_Texture* texture) {
 }
 
 void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
-    Frames& f = F();
+    Frames& f = FrameLists();
     const int group = BlendGroup(blend);
     Command* last = f.open ? &f.current.commands.back() : nullptr;
     if (!last || last->texture != texture || last->blend != group || last->quads == kMaxQuads) {
@@ -239,7 +239,7 @@ void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
 }
 
 void QueueClear() {
-    Frames& f = F();
+    Frames& f = FrameLists();
     // Whatever was drawn and not yet handed over lies under the clear: it
     // never shows, so it is never drawn. The frame starts here.
     StartOver(f.current);
@@ -255,16 +255,16 @@ void QueueFill(const FillWork& work) {
 }
 
 void SubmitFrameSoFar() {
-    F().open = false;
+    FrameLists().open = false;
     // A frame that may still turn out the same as the one shown waits; one
     // that already differs is drawn now.
-    const Frames& f = F();
+    const Frames& f = FrameLists();
     if (!f.current.commands.empty() && f.current.commands.front().kind == CommandKind::Clear && SameSoFar()) return;
     ExecuteHeld();
 }
 
 bool FinishFrameDraws() {
-    Frames& f = F();
+    Frames& f = FrameLists();
     f.open = false;
     const bool same = !f.mustShow && !f.touchedSinceShown && f.unshownFrames < kMostUnshownFrames &&
                       !f.current.commands.empty() && f.current.commands.front().kind == CommandKind::Clear &&
@@ -286,6 +286,6 @@ bool FinishFrameDraws() {
     return true;
 }
 
-void ShowAgainNextFrame() { F().mustShow = true; }
+void ShowAgainNextFrame() { FrameLists().mustShow = true; }
 
 }  // namespace platform::gfx

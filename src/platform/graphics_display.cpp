@@ -22,13 +22,13 @@ struct Platform {
     bool modesRead = false;
 };
 
-Platform& P() {
+Platform& PlatformState() {
     static Platform p;
     return p;
 }
 
 void KeepError(const char* what) {
-    P().lastError = std::string(what) + ": " + SDL_GetError();
+    PlatformState().lastError = std::string(what) + ": " + SDL_GetError();
 }
 
 // Colour depth as players know it: a mode stored in four bytes a pixel is a
@@ -50,7 +50,7 @@ std::string Utf8(const std::string& latin1) {
 }
 
 void ReadModes() {
-    Platform& p = P();
+    Platform& p = PlatformState();
     if (p.modesRead) return;
     p.modes.clear();
     if (!p.videoUp) return;
@@ -207,7 +207,7 @@ void WindowToVirtual(int wx, int wy, float& vx, float& vy) {
 }  // namespace internal
 
 bool InitPlatform() {
-    Platform& p = P();
+    Platform& p = PlatformState();
     if (p.videoUp) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         KeepError("Video could not start");
@@ -237,7 +237,7 @@ bool InitPlatform() {
 }
 
 void ShutdownPlatform() {
-    Platform& p = P();
+    Platform& p = PlatformState();
     CloseDisplay();
     if (p.ttfUp) TTF_Quit();
     p.ttfUp = false;
@@ -249,27 +249,27 @@ void ShutdownPlatform() {
     p.modesRead = false;
 }
 
-std::string LastDisplayError() { return P().lastError; }
+std::string LastDisplayError() { return PlatformState().lastError; }
 
 int CountDisplayModes() {
     ReadModes();
-    return int(P().modes.size());
+    return int(PlatformState().modes.size());
 }
 
 DisplayMode GetDisplayMode(int index) {
     ReadModes();
-    if (index < 0 || index >= int(P().modes.size())) return {};
-    return P().modes[size_t(index)];
+    if (index < 0 || index >= int(PlatformState().modes.size())) return {};
+    return PlatformState().modes[size_t(index)];
 }
 
 bool FullscreenModeExists(int width, int height, int depth) {
     ReadModes();
-    return std::any_of(P().modes.begin(), P().modes.end(), [&](const DisplayMode& m) {
+    return std::any_of(PlatformState().modes.begin(), PlatformState().modes.end(), [&](const DisplayMode& m) {
         return m.width == width && m.height == height && m.depth == depth;
     });
 }
 
-void SelectBackend(int gfxEngine) { P().backend = (gfxEngine >= 0 && gfxEngine <= 2) ? gfxEngine : 0; }
+void SelectBackend(int gfxEngine) { PlatformState().backend = (gfxEngine >= 0 && gfxEngine <= 2) ? gfxEngine : 0; }
 
 std::string ActiveRendererName() {
     SDL_RendererInfo info;
@@ -278,7 +278,7 @@ std::string ActiveRendererName() {
 }
 
 bool OpenDisplay(int width, int height, int depth, int refresh) {
-    Platform& p = P();
+    Platform& p = PlatformState();
     if (!p.videoUp || width <= 0 || height <= 0) {
         if (!p.videoUp) p.lastError = "Video is not started";
         return false;
@@ -403,7 +403,7 @@ void Present(bool waitForRefresh) {
         uint32_t now = MilliSecs();
         uint64_t tick = uint64_t(now) * 60 / 1000 + 1;
         uint32_t target = uint32_t((tick * 1000 + 59) / 60);
-        while (int32_t(MilliSecs() - target) < 0) SleepMs(1);
+        while (int32_t(ElapsedMs(target, MilliSecs())) < 0) SleepMs(1);
     }
     internal::OnPresent();
 }

@@ -14,15 +14,15 @@ struct Pointer {
     float x = 0, y = 0;  // the scripted position, virtual units
 };
 
-Pointer& P() {
+Pointer& PointerState() {
     static Pointer pointer;
     return pointer;
 }
 
 void Read(float& x, float& y) {
-    if (P().scripted || !gfx::Screen().window) {
-        x = P().x;
-        y = P().y;
+    if (PointerState().scripted || !gfx::Screen().window) {
+        x = PointerState().x;
+        y = PointerState().y;
         return;
     }
     int wx = 0, wy = 0;
@@ -33,16 +33,16 @@ void Read(float& x, float& y) {
 }  // namespace
 
 namespace internal {
-bool PointerScripted() { return P().scripted; }
+bool PointerScripted() { return PointerState().scripted; }
 
-void ResetPointerScript() { P() = {}; }
+void ResetPointerScript() { PointerState() = {}; }
 }  // namespace internal
 
 namespace harness {
 void SetPointer(float x, float y) {
-    P().scripted = true;
-    P().x = x;
-    P().y = y;
+    PointerState().scripted = true;
+    PointerState().x = x;
+    PointerState().y = y;
 }
 }  // namespace harness
 
@@ -59,10 +59,10 @@ float PointerY() {
 }
 
 void MovePointer(float x, float y) {
-    P().x = x;
-    P().y = y;
+    PointerState().x = x;
+    PointerState().y = y;
     SDL_Window* window = gfx::Screen().window;
-    if (!window || P().scripted) return;
+    if (!window || PointerState().scripted) return;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_WarpMouseInWindow(window, int(std::lround(x * float(ww) / float(gfx::VirtualW()))),

@@ -10,7 +10,7 @@ struct Recorder {
     std::vector<DrawRecord> records;
 };
 
-Recorder& R() {
+Recorder& RecorderState() {
     static Recorder recorder;
     return recorder;
 }
@@ -19,7 +19,7 @@ Recorder& R() {
 
 namespace gfx {
 
-bool Recording() { return R().on; }
+bool Recording() { return RecorderState().on; }
 
 void Record(DrawKind kind, Handle handle, int frame, float x, float y, float width, float height,
             const std::string& text) {
@@ -41,14 +41,14 @@ void Record(DrawKind kind, Handle handle, int frame, float x, float y, float wid
     r.alpha = st.alpha;
     r.blend = st.blend;
     r.text = text;
-    R().records.push_back(std::move(r));
+    RecorderState().records.push_back(std::move(r));
 }
 
 }  // namespace gfx
 
-void StartDrawRecording() { R().on = true; }
-void StopDrawRecording() { R().on = false; }
-const std::vector<DrawRecord>& RecordedDraws() { return R().records; }
-void ClearRecordedDraws() { R().records.clear(); }
+void StartDrawRecording() { RecorderState().on = true; }
+void StopDrawRecording() { RecorderState().on = false; }
+const std::vector<DrawRecord>& RecordedDraws() { return RecorderState().records; }
+void ClearRecordedDraws() { RecorderState().records.clear(); }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// Polled input. Key codes are Windows virtual-key codes everywhere; SDL's key
-// events are translated by one table. A key is "hit" when it was pressed since
-// it was last asked for, and "held" while it is down.
+// Polled input. Key codes are Windows virtual-key codes everywhere (named in
+// platform/key_codes.h); SDL's key events are translated by one table. A key
+// is "hit" when it was pressed since it was last asked for, and "held" while
+// it is down.
 #include <string>
 
 #include "platform/types.h"

@@ -6,6 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,11 @@ bool ValidButton(int button) { return button >= 1 && button < kMouseButtons; }
 struct SidedKey {
     int generic, left, right;
 };
-constexpr SidedKey kSidedKeys[] = {{16, 160, 161}, {17, 162, 163}, {18, 164, 165}};
+constexpr SidedKey kSidedKeys[] = {
+    {key::Shift, key::LeftShift, key::RightShift},
+    {key::Control, key::LeftControl, key::RightControl},
+    {key::Alt, key::LeftAlt, key::RightAlt},
+};
 
 const SidedKey* SidesOf(int vk) {
     for (const SidedKey& key : kSidedKeys)

@@ -38,6 +38,10 @@ void CloseTextWriter(Handle writer);
 
 // ---- Time ------------------------------------------------------------------
 uint32_t MilliSecs();  // 32-bit millisecond counter, wraps
+// Milliseconds from since to now on that counter, right across a wrap because
+// unsigned subtraction wraps with it. A now before since gives a huge number;
+// read the result as int32_t for a signed distance (time left until a due time).
+constexpr uint32_t ElapsedMs(uint32_t since, uint32_t now) { return now - since; }
 void SleepMs(int ms);  // pumps events too
 // A sleep of a wait that draws nothing (key-release waits, the closing
 // screen's waits); it pumps events too, so releases are seen.

@@ -6,26 +6,25 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/idle_wait.h"
-#include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/system.h"
 #include "scores/record_line.h"
 #include "scores/scores.h"
+#include "shell/clock.h"
+#include "shell/random.h"
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
 
 // Texts are one byte per character and "|" cuts the fields of a score record
 // and of the login line, so only Latin-1 characters other than "|" are taken.
 bool Typeable(int code) { return code >= 32 && code <= 255 && code != '|'; }
 
 bool AnyEndKeyHeld() {
-    return platform::KeyDown(kEscape) || platform::KeyDown(kEnter) || platform::MouseDown(1);
+    return platform::KeyDown(key::Escape) || platform::KeyDown(key::Enter) || platform::MouseDown(1);
 }
 
 // A window close ends the wait too; the next frame routine then handles it.
@@ -61,7 +60,7 @@ std::string TextEntry(const std::string& text) {
     // 0 means nothing was typed, which Typeable refuses too.
     const int code = platform::TakeTypedChar();
     if (Typeable(code)) out += static_cast<char>(code);
-    if (platform::KeyHit(kBackspace) && !out.empty()) out.pop_back();
+    if (platform::KeyHit(key::Backspace) && !out.empty()) out.pop_back();
     return out;
 }
 
@@ -71,7 +70,7 @@ void EnterName() {
     for (;;) {
         NameEntryFrame();
         FinishFrame(1);
-        if (platform::KeyHit(kEnter) || platform::MouseDown(1) || platform::KeyDown(kEscape)) break;
+        if (platform::KeyHit(key::Enter) || platform::MouseDown(1) || platform::KeyDown(key::Escape)) break;
     }
     SeedRandom(ClockMs());
     WaitForEndKeysReleased();

@@ -19,7 +19,7 @@ int scoreServerPort = 80;
 std::list<Scores> onlineScores;
 int loggedIn = 0;
 int loginFailed = 0;
-int refreshState = 0;
+int refreshState = kRefreshIdle;
 int submittedCount = 0;
 std::array<std::string, 20> motdLines;
 int motdCount = 0;
@@ -171,13 +171,13 @@ int ReadMessageOfTheDay(const std::string& body) {
 
 bool TryLogin() {
     loginFailed = 1;
-    refreshState = 0;
+    refreshState = kRefreshIdle;
     CleanBeforeSending();  // before the payload is made, so what is sent is what is shown
     const std::string body = LoginRequest(LoginPayload());
     if (body.compare(0, 16, "Password Correct") != 0 && body.compare(0, 8, "Welcome!") != 0) return false;
     loggedIn = 1;
     loginFailed = 0;
-    refreshState = 1;
+    refreshState = kRefreshPurgeDue;
     ReadMessageOfTheDay(body);
     return true;
 }
@@ -186,7 +186,7 @@ void PurgeCurrentSelection() {
     onlineScores.remove_if([](const Scores& s) {
         return s.GameMode == -1 - currentGameMode && s.Level == currentLevel && s.GameFlags == currentGameFlags;
     });
-    refreshState = 2;
+    refreshState = kRefreshFetchDue;
 }
 
 void FetchAndSubmit() {
@@ -213,11 +213,11 @@ void FetchAndSubmit() {
         SortNewestFirst(onlineScores);
     }
     PlayEffect(kOnlineEffect, 1, 1, 0);
-    refreshState = 3;
+    refreshState = kRefreshDone;
 }
 
 void ResetOnline() {
-    activeField = 0;
+    activeField = kNoActiveField;
     onlineScores.clear();
     loggedIn = loginFailed = refreshState = submittedCount = 0;
     motdLines.fill({});

@@ -8,7 +8,10 @@
 
 #include "scores/scores.h"
 
-extern int activeField;  // 0 none, 1 name field, 2 password field
+extern int activeField;
+inline constexpr int kNoActiveField = 0;
+inline constexpr int kNameFieldActive = 1;
+inline constexpr int kPasswordFieldActive = 2;
 
 // The score server named on the command line.
 extern std::string scoreServerHost;
@@ -18,10 +21,15 @@ extern int scoreServerPort;
 extern std::list<Scores> onlineScores;
 extern int loggedIn;        // 1 for the rest of the run after a login succeeds
 extern int loginFailed;     // 1 after an attempt that failed, until the next success
-extern int refreshState;    // 0 idle, 1 purge requested, 2 fetch due, 3 done (waiting for the button's release)
+extern int refreshState;    // the steps of one refresh, below
 extern int submittedCount;  // submissions in the current refresh
 extern std::array<std::string, 20> motdLines;  // 1 to 19
 extern int motdCount;
+
+inline constexpr int kRefreshIdle = 0;
+inline constexpr int kRefreshPurgeDue = 1;  // the current selection's entries go at the end of the frame
+inline constexpr int kRefreshFetchDue = 2;
+inline constexpr int kRefreshDone = 3;      // waiting for the button's release
 
 // Each of the 17 characters * " ' - + & ? { } [ ] ~ # \ / : ; becomes "_".
 std::string CleanLoginText(const std::string& text);

@@ -10,31 +10,32 @@
 #include "display/draw_helpers.h"
 #include "input/controls.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "scores/login_rules.h"
 #include "scores/name_entry.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
+#include "shell/clock.h"
 
 namespace {
 
-constexpr int kTab = 9, kEnter = 13, kUp = 38, kDown = 40;
 constexpr int kOnlineEffect = 99;
 constexpr int kFieldWidth = 200, kFieldHeight = 30;
 
-int previousActiveField = 0;
+int previousActiveField = kNoActiveField;
 // The Enter that left a field, until it is let go: it must not also start a game.
 bool enterLeftField = false;
 
 struct Field {
     int number;  // the activeField value
-    int textY;   // the text stands at VH - textY
+    int textY;   // the text stands at virtualHeight - textY
     // The name field shows its cursor from the split on, the password field
     // before it, so the two blink in turn.
     bool cursorAfterSplit;
 };
-const Field kNameField{1, 120, true};
-const Field kPasswordField{2, 60, false};
+const Field kNameField{kNameFieldActive, 120, true};
+const Field kPasswordField{kPasswordFieldActive, 60, false};
 
 // The active field blinks with a 500 ms period, the others with 750 ms.
 // Taken unsigned, so the blink keeps its rhythm when the clock wraps.
@@ -60,46 +61,45 @@ void DrawField(const Field& f, int x, const std::string& shown) {
 }
 
 bool PointerOverActiveField(int x) {
-    if (activeField == 0) return false;
-    const Field& f = activeField == 1 ? kNameField : kPasswordField;
+    if (activeField == kNoActiveField) return false;
+    const Field& f = activeField == kNameFieldActive ? kNameField : kPasswordField;
     return PointerOver(x + 20, virtualHeight - f.textY, kFieldWidth, kFieldHeight);
 }
 
 void HandleFieldKeys() {
-    if (activeField != 0 && platform::KeyHit(kEnter)) {
-        activeField = 0;
+    if (activeField != kNoActiveField && platform::KeyHit(key::Enter)) {
+        activeField = kNoActiveField;
         enterLeftField = true;
     }
     // Both hits are taken, so one Tab moves once.
-    if (activeField == 1) {
-        const bool down = platform::KeyHit(kDown), tab = platform::KeyHit(kTab);
-        if (down || tab) activeField = 2;
-    } else if (activeField == 2) {
-        const bool up = platform::KeyHit(kUp), tab = platform::KeyHit(kTab);
-        if (up || tab) activeField = 1;
+    if (activeField == kNameFieldActive) {
+        const bool down = platform::KeyHit(key::Down), tab = platform::KeyHit(key::Tab);
+        if (down || tab) activeField = kPasswordFieldActive;
+    } else if (activeField == kPasswordFieldActive) {
+        const bool up = platform::KeyHit(key::Up), tab = platform::KeyHit(key::Tab);
+        if (up || tab) activeField = kNameFieldActive;
     }
 }
 
 bool PointerOverLoginButton(int x) { return PointerOver(x + 50, virtualHeight - 30, kFieldWidth, kFieldHeight); }
 
 void DrawLoginForm(int x) {
-    const int VH = virtualHeight;
     SelectFont(1, 3);
     SetColourAlpha(255, 255, 255);
-    DrawTextAligned(x + 10, VH - 542, "If you're new..", 0, 0);
-    DrawTextAligned(x + 30, VH - 512, "Use a new name,", 0, 0);
-    DrawTextAligned(x + 30, VH - 482, "and you'll be registered.", 0, 0);
+    DrawTextAligned(x + 10, virtualHeight - 542, "If you're new..", 0, 0);
+    DrawTextAligned(x + 30, virtualHeight - 512, "Use a new name,", 0, 0);
+    DrawTextAligned(x + 30, virtualHeight - 482, "and you'll be registered.", 0, 0);
     SetColourAlpha(255, 255, 180);
-    DrawTextAligned(x + 10, VH - 422, "If you're returning..", 0, 0);
-    DrawTextAligned(x + 30, VH - 392, "Simply log back in.", 0, 0);
+    DrawTextAligned(x + 10, virtualHeight - 422, "If you're returning..", 0, 0);
+    DrawTextAligned(x + 30, virtualHeight - 392, "Simply log back in.", 0, 0);
     SetColourAlpha(180, 255, 255);
-    DrawTextAligned(x + 10, VH - 332, "Use a password that's", 0, 0);
-    DrawTextAligned(x + 30, VH - 302, "easy to remember!!", 0, 0);
+    DrawTextAligned(x + 10, virtualHeight - 332, "Use a password that's", 0, 0);
+    DrawTextAligned(x + 30, virtualHeight - 302, "easy to remember!!", 0, 0);
 
     if (loginFailed == 1) {
         SetColourAlpha(255, 0, 0);
         const char* refusal = LoginRefusal(loginName, loginPassword);
-        DrawTextAligned(x + 10, VH - 242, refusal ? refusal : "WRONG PASSWORD", 0, 0);
+        DrawTextAligned(x + 10, virtualHeight - 242, refusal ? refusal : "WRONG PASSWORD", 0, 0);
     }
 
     if (activeField != previousActiveField) PlayEffect(kOnlineEffect, 1, 1, 0);
@@ -107,20 +107,20 @@ void DrawLoginForm(int x) {
 
     SelectFont(1, 2);
     SetColourAlpha(0, 180, 255);
-    DrawTextAligned(x + 10, VH - 150, "Username", 0, 0);
-    DrawTextAligned(x + 10, VH - 90, "Password", 0, 0);
+    DrawTextAligned(x + 10, virtualHeight - 150, "Username", 0, 0);
+    DrawTextAligned(x + 10, virtualHeight - 90, "Password", 0, 0);
 
     SelectFont(1, 3);
     DrawField(kNameField, x, loginName);
     DrawField(kPasswordField, x, std::string(loginPassword.size(), '*'));
-    if (activeField == 1) loginName = TextEntry(loginName);
-    if (activeField == 2) loginPassword = TextEntry(loginPassword);
-    if (platform::MouseDown(1) && !PointerOverActiveField(x)) activeField = 0;
+    if (activeField == kNameFieldActive) loginName = TextEntry(loginName);
+    if (activeField == kPasswordFieldActive) loginPassword = TextEntry(loginPassword);
+    if (platform::MouseDown(1) && !PointerOverActiveField(x)) activeField = kNoActiveField;
 
     SelectFont(1, 2);
     if (PointerOverLoginButton(x)) SetColourAlpha(0, 255, 255);
     else SetColourAlpha(255, 180, 0);
-    DrawTextAligned(x + 70, VH - 30, "Login", 0, 0);
+    DrawTextAligned(x + 70, virtualHeight - 30, "Login", 0, 0);
 }
 
 // Every frame the button is held sends one attempt (a blocking request), until one succeeds.
@@ -131,12 +131,12 @@ void SubmitLoginWhileHeld(int x) {
 // A finished refresh waits for the button's release; a due fetch (a blocking
 // request, with its submissions) runs now.
 void RefreshIfDue() {
-    if (refreshState == 3) {
+    if (refreshState == kRefreshDone) {
         if (!platform::MouseDown(1)) {
-            refreshState = 0;
+            refreshState = kRefreshIdle;
             submittedCount = 0;
         }
-    } else if (refreshState == 2) {
+    } else if (refreshState == kRefreshFetchDue) {
         FetchAndSubmit();
     }
 }
@@ -146,7 +146,7 @@ void DrawLoggedIn(int x, int w) {
     SetColourAlpha(255, 255, 255);
     if (PointerOver(x, 120, w, 50)) {
         SetColourAlpha(0, 255, 255);
-        if (platform::MouseDown(1) && refreshState == 0) refreshState = 1;
+        if (platform::MouseDown(1) && refreshState == kRefreshIdle) refreshState = kRefreshPurgeDue;
     }
     DrawTextAligned(x + w / 2, 120, "Refresh Scores", 1, 0);
 
@@ -192,16 +192,16 @@ void DrawOnlineTable(int x, int w, bool tabShown) {
 }
 
 void OnlineTableFrame(int x, int w, bool tabShown) {
-    if (!platform::KeyDown(kEnter)) enterLeftField = false;
+    if (!platform::KeyDown(key::Enter)) enterLeftField = false;
     DrawOnlineTable(x, w, tabShown);
     if (loggedIn == 1 && tabShown) TrimOldGames(onlineScores, -1 - currentGameMode, currentLevel, currentGameFlags);
     // A refresh asked for this frame empties the selection's entries; the fetch follows next frame.
-    if (refreshState == 1) PurgeCurrentSelection();
+    if (refreshState == kRefreshPurgeDue) PurgeCurrentSelection();
 }
 
-bool LoginFormHoldsKeys() { return activeField != 0 || enterLeftField; }
+bool LoginFormHoldsKeys() { return activeField != kNoActiveField || enterLeftField; }
 
 void ResetLoginForm() {
-    previousActiveField = 0;
+    previousActiveField = kNoActiveField;
     enterLeftField = false;
 }

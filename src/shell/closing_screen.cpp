@@ -7,6 +7,7 @@
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/system.h"
 #include "scores/scores.h"
 #include "shell/log.h"
@@ -62,7 +63,7 @@ void DrawThankYouPage() {
 }
 
 bool AltF4Held() {
-    return platform::KeyDown(115) && (platform::KeyDown(164) || platform::KeyDown(165));
+    return platform::KeyDown(key::F4) && (platform::KeyDown(key::LeftAlt) || platform::KeyDown(key::RightAlt));
 }
 
 // Any key, joystick control, mouse button 1 or 2, Alt+F4 or the window's close request.

@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
+#include "shell/clock.h"
 #include "shell/closing_screen.h"
 #include "shell/command_line.h"
 #include "shell/identity.h"
@@ -51,12 +52,9 @@ void OpenDataFolderAndLog(const std::string& baseFolder) {
 }  // namespace
 
 // The wait keeps pumping events (SleepMs does), so the window stays
-// responsive. The difference is taken in unsigned arithmetic, so a clock that
-// wraps during loading still waits right.
+// responsive; a clock that wraps during loading still waits right.
 void WaitForMinimumLoadingTime(int32_t t0) {
-    const auto elapsed = [t0] {
-        return static_cast<int32_t>(static_cast<uint32_t>(ClockMs()) - static_cast<uint32_t>(t0));
-    };
+    const auto elapsed = [t0] { return static_cast<int32_t>(platform::ElapsedMs(t0, ClockMs())); };
     while (elapsed() < kMinimumLoadingMs) platform::SleepMs(1);
 }
 
@@ -95,7 +93,7 @@ bool StartUp(const std::string& baseFolder) {
     mouseGame = Identity().mouseGame;
     redefinablePlayers = Identity().redefinablePlayers;
     badgeSlots = Identity().badgeSlots;
-    pauseState = 0;
+    pauseState = kPauseNone;
     bestValues.fill(0);
     Log("Finished Loading");
 

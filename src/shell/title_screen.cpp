@@ -13,9 +13,11 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
+#include "shell/clock.h"
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
@@ -27,26 +29,24 @@ void ResetTitleState() { titleState = TitleState{}; }
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kEnter = 13;
 constexpr int kMenuEffect = 98;
 constexpr int kPictureScale = 24;  // the menu sprites are drawn 24 times their size
 constexpr int kMusicTrackSlot = 1;
 
 // Everything that depends on where the panel stands this frame.
 struct Layout {
-    int W, H;  // virtual size
-    int E;     // panel width
-    int F;     // panel left edge
+    int width, height;  // the virtual size
+    int panelWidth;
+    int panelLeft;      // slides in from the right
 };
 
 Layout CurrentLayout(int slideIn) {
     Layout l;
-    l.W = virtualWidth;
-    l.H = virtualHeight;
+    l.width = virtualWidth;
+    l.height = virtualHeight;
     // Small displays get a wider panel so its text stays readable.
-    l.E = displayWidth >= 900 ? 335 : 415;
-    l.F = l.W - (l.E + 5) + 800 - 25 * slideIn;
+    l.panelWidth = displayWidth >= 900 ? 335 : 415;
+    l.panelLeft = l.width - (l.panelWidth + 5) + 800 - 25 * slideIn;
     return l;
 }
 
@@ -57,9 +57,9 @@ struct TabInfo {
     float labelCentre;
 };
 const TabInfo kTabs[3] = {
-    {49, 112, 0.0f, "1.Hiscore", 0.2f},
-    {50, 113, 0.33f, "2.Online", 0.5f},
-    {51, 114, 0.66f, "3.About", 0.8f},
+    {key::Digit1, key::F1, 0.0f, "1.Hiscore", 0.2f},
+    {key::Digit2, key::F2, 0.33f, "2.Online", 0.5f},
+    {key::Digit3, key::F3, 0.66f, "3.About", 0.8f},
 };
 
 bool TabAvailable(int tab) { return tab != 1 || onlineEnabled == 1; }
@@ -74,36 +74,36 @@ void DrawPicturePiece(int x, int y, int frame) {
 
 // Three pieces move against the pointer by different fractions, which gives depth.
 void DrawDriftingPicture(int slideIn) {
-    const int W = virtualWidth, H = virtualHeight;
-    const float S = kPictureScale;
-    const float px = float(W) - platform::PointerX();
-    const float py = float(H) - platform::PointerY();
-    const float halfW = float(W / 2), halfH = float(H / 2);
+    const int width = virtualWidth, height = virtualHeight;
+    const float scale = kPictureScale;
+    const float px = float(width) - platform::PointerX();
+    const float py = float(height) - platform::PointerY();
+    const float halfW = float(width / 2), halfH = float(height / 2);
     const float still = float(32 - slideIn);
 
-    SetScaleXY(S);
-    DrawPicturePiece(int(halfW - 32 * S + px / 256), int(halfH - 32 * S - 50 * still + py / 150), 0);
+    SetScaleXY(scale);
+    DrawPicturePiece(int(halfW - 32 * scale + px / 256), int(halfH - 32 * scale - 50 * still + py / 150), 0);
 
-    const int s1 = int(0.5f * S), s2 = int(0.7f * S);
-    SetScaleXY(S / 2);
-    DrawPicturePiece(int(halfW - 32 * s1 + px / 100), int(float(H) - 54 * s2 + 64 * still + py / 50), 2);
+    const int s1 = int(0.5f * scale), s2 = int(0.7f * scale);
+    SetScaleXY(scale / 2);
+    DrawPicturePiece(int(halfW - 32 * s1 + px / 100), int(float(height) - 54 * s2 + 64 * still + py / 50), 2);
 
-    SetScaleXY(S);
-    DrawPicturePiece(int(halfW - 32 * S + px / 32), int(halfH - 28 * S + 50 * still + py / 20), 1);
+    SetScaleXY(scale);
+    DrawPicturePiece(int(halfW - 32 * scale + px / 32), int(halfH - 28 * scale + 50 * still + py / 20), 1);
 }
 
 void DrawPanel(const Layout& l) {
     SetColourAlpha(0, 0, 0, 0.5f);
-    platform::DrawRect(float(l.F), 5, float(l.E), float(l.H - 10));
+    platform::DrawRect(float(l.panelLeft), 5, float(l.panelWidth), float(l.height - 10));
     SetColourAlpha(255, 255, 255, 0.3f);
-    platform::DrawRect(float(l.F), 5, float(l.E), 35);
+    platform::DrawRect(float(l.panelLeft), 5, float(l.panelWidth), 35);
 
     SelectFont(2, 2);
     for (int t = 0; t < 3; ++t) {
         if (!TabAvailable(t)) continue;
         const float shade = titleState.tab == t ? 255 : 0;
         SetColourAlpha(shade, shade, shade, 1);
-        DrawTextAligned(int(float(l.F) + kTabs[t].labelCentre * float(l.E)), 23, kTabs[t].label, 1, 1);
+        DrawTextAligned(int(float(l.panelLeft) + kTabs[t].labelCentre * float(l.panelWidth)), 23, kTabs[t].label, 1, 1);
     }
 }
 
@@ -111,8 +111,8 @@ void ChooseTab(const Layout& l) {
     if (LoginFormHoldsKeys()) return;
     for (int t = 0; t < 3; ++t) {
         if (!TabAvailable(t)) continue;
-        const bool clicked = platform::MouseDown(1) &&
-                             PointerOver(int(float(l.F) + kTabs[t].hitLeft * float(l.E)), 5, int(0.3f * float(l.E)), 50);
+        const int hitLeft = int(float(l.panelLeft) + kTabs[t].hitLeft * float(l.panelWidth));
+        const bool clicked = platform::MouseDown(1) && PointerOver(hitLeft, 5, int(0.3f * float(l.panelWidth)), 50);
         const bool asked = platform::KeyDown(kTabs[t].digitKey) || platform::KeyDown(kTabs[t].functionKey) || clicked;
         if (asked && !titleState.tabLatch) {
             PlayEffect(kMenuEffect, 2, 1, 0);
@@ -125,20 +125,21 @@ void ChooseTab(const Layout& l) {
 // The tabs' drawing, with the steps that follow each part of it.
 void TabContentFrame(const Layout& l) {
     SetColourAlpha(255, 255, 255, 1);
-    DrawScoreTable(localScores, l.F, l.E, currentGameMode, currentLevel, currentGameFlags, titleState.tab == 0);
+    DrawScoreTable(localScores, l.panelLeft, l.panelWidth, currentGameMode, currentLevel, currentGameFlags,
+                   titleState.tab == 0);
     if (titleState.tab == 0) TrimOldGames(localScores, currentGameMode, currentLevel, currentGameFlags);
 
     SetColourAlpha(255, 255, 255, 1);
     SelectFont(1, 7);
-    const int I = l.F + l.E / 2;
-    if (titleState.tab == 0) DrawHiscoresTab(l.F, l.E);
-    if (titleState.tab == 1) OnlineTabFrame(l.F, l.E);
-    if (onlineEnabled == 1) OnlineTableFrame(l.F, l.E, titleState.tab == 1);
+    const int panelCentreX = l.panelLeft + l.panelWidth / 2;
+    if (titleState.tab == 0) DrawHiscoresTab(l.panelLeft, l.panelWidth);
+    if (titleState.tab == 1) OnlineTabFrame(l.panelLeft, l.panelWidth);
+    if (onlineEnabled == 1) OnlineTableFrame(l.panelLeft, l.panelWidth, titleState.tab == 1);
     if (titleState.tab == 2) {
-        DrawTextAligned(I, 50, "About", 1, 0);
+        DrawTextAligned(panelCentreX, 50, "About", 1, 0);
         SelectFont(1, 2);
         backgroundTarget = {0, 0.2f, 1};
-        for (int n = 1; n <= 28; ++n) DrawTextAligned(I, 95 + 20 * n, AboutLines[n], 1, 0);
+        for (int n = 1; n <= 28; ++n) DrawTextAligned(panelCentreX, 95 + 20 * n, AboutLines[n], 1, 0);
     }
 }
 
@@ -163,7 +164,7 @@ void DrawStartPrompt(const Layout& l) {
     SetColourAlpha(255, 255, 255, 1);
     platform::SetFont(namedFonts[7]);
     const std::string prompt = "Press Start (" + ControlName(ControlTable[action::Button1]) + ") To Begin";
-    DrawTextAligned((l.W - l.E) / 2, l.H / 2 - 25 * titleState.slideIn + 800, prompt, 1, 1);
+    DrawTextAligned((l.width - l.panelWidth) / 2, l.height / 2 - 25 * titleState.slideIn + 800, prompt, 1, 1);
 }
 
 void StopMusicTrack() {
@@ -175,13 +176,13 @@ void StopMusicTrack() {
     }
 }
 
-void StartGame(const Layout& l) {
+void PlayGameFromTitle(const Layout& l) {
     PlayEffect(kMenuEffect, 1.5f, 1, 0);
     StopMusicTrack();
-    pauseState = 1;
-    platform::MovePointer(float(l.W), float(l.H));
+    pauseState = kPauseAvailable;
+    platform::MovePointer(float(l.width), float(l.height));
     PlayPluggedGame();
-    pauseState = 0;
+    pauseState = kPauseNone;
     graphScroll = 0;
     markIndex = 0;
     titleState.backFromGame = true;
@@ -195,24 +196,25 @@ bool StartControlHeld() {
     for (int player = 1; player <= 4; ++player)
         for (int a : kStartActions)
             if (ControlDown(a, player)) return true;
-    return platform::KeyDown(kEnter);
+    return platform::KeyDown(key::Enter);
 }
 
 // A start acts on the frame after the control is first seen, and only once
 // the control has been let go since the last start or path change.
 void CheckStart(const Layout& l) {
-    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && !LoginFormHoldsKeys()) StartGame(l);
+    if (titleState.startHeld && !titleState.startLatch && panelSlide < -250 && !LoginFormHoldsKeys())
+        PlayGameFromTitle(l);
     titleState.startHeld = StartControlHeld();
     // Keys typed into the login form (Z, Enter) must be let go before they start a game.
     if (LoginFormHoldsKeys() && titleState.startHeld) titleState.startLatch = true;
     if (!titleState.startHeld) titleState.startLatch = false;
 }
 
-void DrawAndClickPaths(const Layout& l, int J) {
+void DrawAndClickPaths(const Layout& l, int slideOffset) {
     SelectFont(2, 6);
     for (int k = 0; k < 3; ++k) {
-        const int x = (l.W - l.E) / 2 - 100;
-        const int y = l.H / 2 - J + 200 + 50 * k;
+        const int x = (l.width - l.panelWidth) / 2 - 100;
+        const int y = l.height / 2 - slideOffset + 200 + 50 * k;
         SetColourAlpha(255, 255, 255, currentGameMode == k ? 1.0f : 0.5f);
         DrawTextAligned(x, y, Identity().pathNames[k], 0, 0);
         if (platform::MouseDown(1) && PointerOver(x, y, 200, 40) && !titleState.tabLatch) {
@@ -247,15 +249,16 @@ bool TabInputsReleased() {
 }
 
 // Once the slide-in is over, the logo's lower edge meets the start prompt's centre.
-void DrawLogo(const Layout& l, int J) {
+void DrawLogo(const Layout& l, int slideOffset) {
     SetColourAlpha(255, 255, 255, 1);
     SetScaleXY(1);
-    platform::DrawImage(gameLogo, float((l.W - l.E) / 2), float(l.H / 2 + J - platform::ImageHeight(gameLogo) / 2), 0);
+    const int logoTop = l.height / 2 + slideOffset - platform::ImageHeight(gameLogo) / 2;
+    platform::DrawImage(gameLogo, float((l.width - l.panelWidth) / 2), float(logoTop), 0);
 }
 
 // An Escape still held from the game (pause menu, name entry) must be let go first.
 void CheckEscape() {
-    const bool escape = platform::KeyDown(kEscape);
+    const bool escape = platform::KeyDown(key::Escape);
     titleState.backFromGame = titleState.backFromGame && escape;
     if (!titleState.backFromGame && escape) titleState.quitRequested = true;
 }
@@ -281,11 +284,11 @@ void TitleFrame() {
     CheckStart(l);
 
     // Taken after the start check, so after a game the paths and logo slide in afresh.
-    const int J = 800 - 25 * titleState.slideIn;
-    DrawAndClickPaths(l, J);
+    const int slideOffset = 800 - 25 * titleState.slideIn;
+    DrawAndClickPaths(l, slideOffset);
     StepPathByKeys();
     const bool released = TabInputsReleased();
-    DrawLogo(l, J);
+    DrawLogo(l, slideOffset);
     FinishFrame(1);
     CheckEscape();
     if (released) titleState.tabLatch = false;

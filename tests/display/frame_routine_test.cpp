@@ -3,13 +3,10 @@
 
 #include "display/draw_helpers.h"
 #include "frame_fixture.h"
+#include "platform/key_codes.h"
 #include "shell/settings.h"
 
 namespace {
-
-namespace key {
-enum : int { Tab = 9, Escape = 27, Space = 32, Down = 40, F4 = 115, F12 = 123, LeftAlt = 164, RightAlt = 165 };
-}
 
 using platform::DrawKind;
 using FrameRoutineTest = FrameScreenTest;
@@ -140,7 +137,7 @@ TEST_F(FrameRoutineTest, PointerIconAndStoredPointerPosition) {
 TEST_F(FrameRoutineTest, EscapeWithoutAGameDoesNothing) {
     platform::harness::SetKey(key::Escape, true);
     EXPECT_EQ(FinishFrame(0), 0);
-    EXPECT_EQ(pauseState, 0);
+    EXPECT_EQ(pauseState, kPauseNone);
 }
 
 // Plays the keys into the pause menu one per odd menu frame, letting go on
@@ -150,7 +147,7 @@ void ScriptPauseMenu(const std::vector<int>& keys, int& menuFrames) {
     const long long before = platform::harness::PresentCount();
     platform::harness::SetFrameHook([keys, before, &menuFrames](long long count) {
         const long long frame = count - before;
-        if (pauseState == 2) ++menuFrames;
+        if (pauseState == kPauseRunning) ++menuFrames;
         if (frame % 2 == 0) platform::harness::ReleaseAllKeys();
         else if (size_t(frame / 2) < keys.size()) platform::harness::SetKey(keys[size_t(frame / 2)], true);
         if (frame == 50) {
@@ -172,11 +169,11 @@ TEST_F(FrameRoutineTest, EscapeInAGameRunsThePauseMenuAndHandsBackItsResult) {
         SCOPED_TRACE(c.name);
         int menuFrames = 0;
         ScriptPauseMenu(c.keys, menuFrames);
-        pauseState = 1;
+        pauseState = kPauseAvailable;
         platform::harness::SetKey(key::Escape, true);
         EXPECT_EQ(FinishFrame(0), c.result);
         EXPECT_EQ(menuFrames, 2 * int(c.keys.size())) << "one menu frame for each scripted key and each release";
-        EXPECT_EQ(pauseState, 1);
+        EXPECT_EQ(pauseState, kPauseAvailable);
         EXPECT_EQ(FinishFrame(0), 0) << "the result is handed back once";
     }
     platform::harness::SetFrameHook(nullptr);
@@ -188,7 +185,7 @@ TEST_F(FrameRoutineTest, SlowSystemLooksAtEscapeOnlyOnPresentedFrames) {
     displayHeight = 120;
     Settings[setting::ESS] = 1;
     frameToggle = 1;
-    pauseState = 1;
+    pauseState = kPauseAvailable;
     int menuFrames = 0;
     ScriptPauseMenu({key::Space}, menuFrames);
     platform::harness::SetKey(key::Escape, true);

@@ -9,10 +9,12 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "shell/clock.h"
 #include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
+#include "platform/key_codes.h"
 #include "shell/identity.h"
 #include "shell/settings.h"
 #include "support/framework_fixture.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr int kEscape = 27, kSpace = 32, kUp = 38, kDown = 40, kZ = 90;
 constexpr long long kGiveUpFrame = 400;
 
 // A key pressed (or released) at the present of the given menu frame: the
@@ -51,10 +52,10 @@ protected:
         ResetFrameState();
         ResetDrawHelpers();
         lastFrameMs = ClockMs();
-        pauseState = 2;
+        pauseState = kPauseRunning;
         namedFonts[7] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 32, 4);
         // Escape is let go during the waits that draw nothing.
-        platform::harness::SetIdleHook([] { platform::harness::SetKey(kEscape, false); });
+        platform::harness::SetIdleHook([] { platform::harness::SetKey(key::Escape, false); });
     }
     void TearDown() override {
         platform::harness::SetIdleHook(nullptr);
@@ -75,7 +76,7 @@ protected:
                 if (e.frame == frame) platform::harness::SetKey(e.vk, e.down);
             if (frame == kGiveUpFrame) {
                 ADD_FAILURE() << "the menu never closed";
-                platform::harness::SetKey(kEscape, true);
+                platform::harness::SetKey(key::Escape, true);
             }
         });
         const int result = PauseMenu();
@@ -99,22 +100,38 @@ TEST_P(PauseMenuCaseTest, ClosesWithResult) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PauseMenuCaseTest,
     testing::Values(
-        MenuCase{"SpaceContinues", {}, {{1, kSpace, true}}, 1, 2},
-        MenuCase{"ZChoosesToo", {}, {{1, kZ, true}}, 1, 2},
-        MenuCase{"DownThenSpaceQuits", {}, {{1, kDown, true}, {2, kDown, false}, {3, kSpace, true}}, 99, 4},
-        MenuCase{"UpFromContinueSelectsQuit", {}, {{1, kUp, true}, {2, kUp, false}, {3, kSpace, true}}, 99, 4},
+        MenuCase{"SpaceContinues", {}, {{1, key::Space, true}}, 1, 2},
+        MenuCase{"ZChoosesToo", {}, {{1, key::Z, true}}, 1, 2},
+        MenuCase{"DownThenSpaceQuits",
+                 {},
+                 {{1, key::Down, true}, {2, key::Down, false}, {3, key::Space, true}},
+                 99,
+                 4},
+        MenuCase{"UpFromContinueSelectsQuit",
+                 {},
+                 {{1, key::Up, true}, {2, key::Up, false}, {3, key::Space, true}},
+                 99,
+                 4},
         MenuCase{"DownTwiceWrapsToContinue",
                  {},
-                 {{1, kDown, true}, {2, kDown, false}, {3, kDown, true}, {4, kDown, false}, {5, kSpace, true}},
+                 {{1, key::Down, true},
+                  {2, key::Down, false},
+                  {3, key::Down, true},
+                  {4, key::Down, false},
+                  {5, key::Space, true}},
                  1,
                  6},
         // Held Down moves one step only: Escape then quits from "Quit".
-        MenuCase{"DownHeldMovesOnce", {}, {{1, kDown, true}, {10, kEscape, true}}, 99, 10},
-        MenuCase{"EscapeContinuesOnContinue", {}, {{5, kEscape, true}}, 1, 5},
+        MenuCase{"DownHeldMovesOnce", {}, {{1, key::Down, true}, {10, key::Escape, true}}, 99, 10},
+        MenuCase{"EscapeContinuesOnContinue", {}, {{5, key::Escape, true}}, 1, 5},
         // A button down when the menu opens counts only after it is let go.
-        MenuCase{"ChooseHeldAtOpenWaitsForRelease", {kSpace}, {{5, kSpace, false}, {6, kSpace, true}}, 1, 7},
+        MenuCase{"ChooseHeldAtOpenWaitsForRelease",
+                 {key::Space},
+                 {{5, key::Space, false}, {6, key::Space, true}},
+                 1,
+                 7},
         // The Escape that opened the menu is let go before the first frame.
-        MenuCase{"OpeningEscapeIsIgnored", {kEscape}, {{2, kSpace, true}}, 1, 3}),
+        MenuCase{"OpeningEscapeIsIgnored", {key::Escape}, {{2, key::Space, true}}, 1, 3}),
     [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 // Every frame repeats the same scatter of 180 titles over the game's frozen
@@ -129,7 +146,7 @@ TEST_F(PauseMenuTest, TitlesStandStillOverFrozenFrame) {
             if (r.kind == platform::DrawKind::Image && r.handle != 0) imageWidths.push_back(platform::ImageWidth(r.handle));
         }
         platform::ClearRecordedDraws();
-        if (titlesByFrame.size() == 2) platform::harness::SetKey(kEscape, true);
+        if (titlesByFrame.size() == 2) platform::harness::SetKey(key::Escape, true);
     });
     platform::StartDrawRecording();
     PauseMenu();
@@ -151,7 +168,7 @@ TEST_F(PauseMenuTest, ReseedsFromClockWhenClosing) {
     int32_t clockAtClose = 0;
     platform::harness::SetFrameHook([&clockAtClose](long long) {
         clockAtClose = ClockMs();
-        platform::harness::SetKey(kEscape, true);
+        platform::harness::SetKey(key::Escape, true);
     });
     PauseMenu();
     platform::harness::SetFrameHook(nullptr);

@@ -13,6 +13,7 @@
 #include "frame_fixture.h"
 #include "input/controls.h"
 #include "platform/audio.h"
+#include "platform/key_codes.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
@@ -23,10 +24,6 @@ namespace {
 namespace harness = platform::harness;
 using platform::DrawKind;
 using platform::DrawRecord;
-
-namespace key {
-enum : int { Tab = 9, Left = 37, Right = 39, W = 87 };
-}
 
 constexpr int kIn = 20;          // the slide of a panel fully in
 constexpr int kAudioX = 1000;    // the audio column at 1280 units wide

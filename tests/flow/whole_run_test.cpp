@@ -12,6 +12,7 @@
 #include "display/frame.h"
 #include "game/heron_wren.h"
 #include "platform/harness.h"
+#include "platform/key_codes.h"
 #include "scores/scores.h"
 #include "shell/closing_screen.h"
 #include "shell/startup.h"
@@ -22,7 +23,6 @@ namespace {
 
 namespace harness = platform::harness;
 
-constexpr int kKeyZ = 90, kKeyDown = 40, kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,7 +47,7 @@ public:
             case Step::Dive: Dive(); break;
             case Step::NameEntry: NameEntry(); break;
             case Step::Leave:
-                harness::SetKey(kKeyEscape, true);
+                harness::SetKey(key::Escape, true);
                 if (titleState.quitRequested) step_ = Step::ReleaseOnClosing;
                 break;
             default: break;
@@ -57,10 +57,10 @@ public:
 
     // Waits that draw nothing: the end-of-game pause, key-release waits, the closing page.
     void OnSleep() {
-        if (step_ == Step::Dive && pauseState == 0 && gameFrames_ > 0) EnterNameEntry();
+        if (step_ == Step::Dive && pauseState == kPauseNone && gameFrames_ > 0) EnterNameEntry();
         if (step_ == Step::NameEntry) {
-            harness::SetKey(kKeyZ, false);
-            harness::SetKey(kKeyEnter, !enterDown_);
+            harness::SetKey(key::Z, false);
+            harness::SetKey(key::Enter, !enterDown_);
             enterDown_ = !enterDown_;
         } else if (step_ == Step::Leave && titleState.quitRequested) {
             step_ = Step::ReleaseOnClosing;
@@ -69,7 +69,7 @@ public:
             harness::ReleaseAllKeys();
             if (++closingSleeps_ > 10) step_ = Step::PressOnClosing;
         } else if (step_ == Step::PressOnClosing) {
-            harness::SetKey(kKeySpace, true);
+            harness::SetKey(key::Space, true);
         }
     }
 
@@ -81,28 +81,28 @@ private:
         if (titleState.slideIn < 32) return;  // let the title settle
         if (currentGameMode != gamesPlayed_) {
             downDown_ = !downDown_;
-            harness::SetKey(kKeyDown, downDown_);
+            harness::SetKey(key::Down, downDown_);
             return;
         }
         step_ = Step::Start;
     }
 
     void Start() {
-        harness::SetKey(kKeyZ, true);
-        if (pauseState == 1) {
+        harness::SetKey(key::Z, true);
+        if (pauseState == kPauseAvailable) {
             step_ = Step::Dive;
             gameFrames_ = 0;
         }
     }
 
     void Dive() {
-        if (pauseState == 0) {  // the game is over: the name-entry screen draws its frames
+        if (pauseState == kPauseNone) {  // the game is over: the name-entry screen draws its frames
             EnterNameEntry();
             NameEntry();
             return;
         }
         // The dive waits for the start key to be released, then Z dives.
-        harness::SetKey(kKeyZ, gameFrames_ > 3);
+        harness::SetKey(key::Z, gameFrames_ > 3);
         ++gameFrames_;
     }
 
@@ -112,13 +112,13 @@ private:
     }
 
     void NameEntry() {
-        harness::SetKey(kKeyZ, false);
+        harness::SetKey(key::Z, false);
         if (titleState.slideIn < 32) {  // back on the title screen
             harness::ReleaseAllKeys();
             step_ = gamesPlayed_ < 3 ? Step::ChoosePath : Step::Leave;
             return;
         }
-        harness::SetKey(kKeyEnter, !enterDown_);
+        harness::SetKey(key::Enter, !enterDown_);
         enterDown_ = !enterDown_;
     }
 

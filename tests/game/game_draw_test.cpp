@@ -108,7 +108,7 @@ TEST_F(GameDrawTest, WideScreenPlacesTheGlowAndTheRightWall) {
 }
 
 TEST_F(GameDrawTest, ReadyFrameDrawsThePowerBarAtItsOwnSize) {
-    StartGame(state, 0);
+    SetUpGame(state, 0);
     state.power = 9;
     const auto rects = Record(DrawKind::Rect, [&] { RunGameFrame(state, GameInput{}); });
     ASSERT_GE(rects.size(), 2u);

@@ -5,10 +5,10 @@
 
 #include "game/game_state.h"
 #include "game_fixture.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr int kUp = 38, kLeft = 37, kRight = 39, kEnter = 13;
 
 // Which keys a scripted player holds in game frame f (1 for the first frame).
 using Player = std::function<std::vector<int>(long long frame)>;
@@ -23,18 +23,18 @@ protected:
     // Runs a game on the path; check sees the game after each presented frame.
     void Play(int path, const Player& player, const std::function<void(long long)>& check = {}) {
         currentGameMode = path;
-        pauseState = 1;
+        pauseState = kPauseAvailable;
         const long long before = platform::harness::PresentCount();
         platform::harness::SetFrameHook([&](long long present) {
             const long long frame = present - before;  // game frames counted from 1
             if (check) check(frame);
             const std::vector<int> held = player(frame + 1);
-            for (int key : {kUp, kLeft, kRight})
-                platform::harness::SetKey(key, std::find(held.begin(), held.end(), key) != held.end());
+            for (int code : {key::Up, key::Left, key::Right})
+                platform::harness::SetKey(code, std::find(held.begin(), held.end(), code) != held.end());
             // Name entry after the game ends on Enter.
             if (game.endCode != 0) {
-                platform::harness::SetKey(kEnter, true);
-                platform::harness::SetKey(kEnter, false);
+                platform::harness::SetKey(key::Enter, true);
+                platform::harness::SetKey(key::Enter, false);
             }
         });
         try {
@@ -53,15 +53,15 @@ protected:
 // Dives at frame 10, then sweeps right and left in turns of 90 frames.
 std::vector<int> Sweeper(long long frame) {
     if (frame < 10) return {};
-    if (frame < 20) return {kUp};
-    return (frame / 90) % 2 == 0 ? std::vector<int>{kRight} : std::vector<int>{kLeft};
+    if (frame < 20) return {key::Up};
+    return (frame / 90) % 2 == 0 ? std::vector<int>{key::Right} : std::vector<int>{key::Left};
 }
 
 TEST_F(PlayGameTest, DiveWaitsUntilTheHeldControlIsReleased) {
-    platform::harness::SetKey(kUp, true);  // held from the title screen
+    platform::harness::SetKey(key::Up, true);  // held from the title screen
     int phaseAt40 = 0, phaseAt50 = 0;
     float vxAt50 = 0;
-    Play(0, [](long long frame) { return frame < 40 || frame >= 50 ? std::vector<int>{kUp} : std::vector<int>{}; },
+    Play(0, [](long long frame) { return frame < 40 || frame >= 50 ? std::vector<int>{key::Up} : std::vector<int>{}; },
          [&](long long frame) {
              if (frame == 40) phaseAt40 = game.phase;
              if (frame == 50) {
@@ -78,7 +78,7 @@ TEST_F(PlayGameTest, DiveWaitsUntilTheHeldControlIsReleased) {
 TEST_F(PlayGameTest, PowerTwentyFourStartsAtFullSpeed) {
     int power = 0;
     float vx = 0;
-    Play(1, [](long long frame) { return frame == 24 ? std::vector<int>{kUp} : std::vector<int>{}; },
+    Play(1, [](long long frame) { return frame == 24 ? std::vector<int>{key::Up} : std::vector<int>{}; },
          [&](long long frame) {
              if (frame != 24) return;
              power = game.power;
@@ -97,7 +97,7 @@ TEST_F(PlayGameTest, QuittingStillRecordsTheGameAsQuit) {
     EXPECT_EQ(localScores.front().Score, 0);
     EXPECT_EQ(localScores.front().Quit, 1);
     EXPECT_EQ(localScores.front().GameMode, 2);
-    EXPECT_EQ(pauseState, 0);
+    EXPECT_EQ(pauseState, kPauseNone);
 }
 
 TEST_F(PlayGameTest, EachPathPlayedToTheFloorEndsWithItsFixedScore) {

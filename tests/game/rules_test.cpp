@@ -19,7 +19,7 @@ protected:
         virtualHeight = 960;
         ScoreTotal = 0;
         FillPhraseTable();
-        StartGame(state, 0);
+        SetUpGame(state, 0);
     }
 
     // The bird in the air, as after a dive.
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(RulesTest, SamePathBuildsTheSameWorldAndPathsDiffer) {
     GameState again, other;
-    StartGame(again, 0);
-    StartGame(other, 1);
+    SetUpGame(again, 0);
+    SetUpGame(other, 1);
     int differences = 0;
     for (int i = 0; i < kObjectCount; ++i) {
         const WorldObject &a = state.objects[i], &b = again.objects[i], &c = other.objects[i];
@@ -63,21 +63,21 @@ struct ReferenceGenerator {
 
 // Each path's world is exactly the one its seed gives, draw for draw.
 TEST_F(RulesTest, EachPathsWorldFollowsItsSeedDrawForDraw) {
-    const int W = 1280, H = 960;
+    const int width = 1280, height = 960;
     const struct {
         int path;
         int64_t state;
     } seeds[] = {{0, 4660}, {1, 1}, {2, 2}};  // seed 0 would stick, so it starts at 4660
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.path);
-        StartGame(state, seed.path);
+        SetUpGame(state, seed.path);
         ReferenceGenerator ref{seed.state};
         for (int n = 0; n < kObjectCount; ++n) {
-            int kindDrawn = ref.Int(9, 16), x = ref.Int(-128, W + 128), y = ref.Int(-1280, 16 * H - 512);
+            int kindDrawn = ref.Int(9, 16), x = ref.Int(-128, width + 128), y = ref.Int(-1280, 16 * height - 512);
             if (n < 65) {
                 kindDrawn = n > 49 ? 1 : 3;
-                x = ref.Int(172, W - 236);
-                y = ref.Int(240, 16 * H - 256);
+                x = ref.Int(172, width - 236);
+                y = ref.Int(240, 16 * height - 256);
             }
             const float drift = ref.Real(0.3, 1);
             const WorldObject& o = state.objects[n];
@@ -90,18 +90,18 @@ TEST_F(RulesTest, EachPathsWorldFollowsItsSeedDrawForDraw) {
 }
 
 TEST_F(RulesTest, WorldHoldsNotesBouncersAndSceneryInTheirRanges) {
-    const int W = 1280, H = 960;
+    const int width = 1280, height = 960;
     for (int i = 0; i < kObjectCount; ++i) {
         const WorldObject& o = state.objects[i];
         SCOPED_TRACE(i);
         if (i <= kLastTarget) {
             EXPECT_EQ(o.kind, i < 50 ? kind::Note : kind::Bouncer);
-            EXPECT_TRUE(o.x >= 172 && o.x <= W - 236);
-            EXPECT_TRUE(o.y >= 240 && o.y <= 16 * H - 256);
+            EXPECT_TRUE(o.x >= 172 && o.x <= width - 236);
+            EXPECT_TRUE(o.y >= 240 && o.y <= 16 * height - 256);
         } else {
             EXPECT_TRUE(o.kind >= 9 && o.kind <= 16);
-            EXPECT_TRUE(o.x >= -128 && o.x <= W + 128);
-            EXPECT_TRUE(o.y >= -1280 && o.y <= 16 * H - 512);
+            EXPECT_TRUE(o.x >= -128 && o.x <= width + 128);
+            EXPECT_TRUE(o.y >= -1280 && o.y <= 16 * height - 512);
         }
         EXPECT_TRUE(o.drift >= 0.3f && o.drift <= 1.0f);
     }
@@ -110,7 +110,7 @@ TEST_F(RulesTest, WorldHoldsNotesBouncersAndSceneryInTheirRanges) {
 TEST_F(RulesTest, GameStartsWithTheBirdOnItsPerchAndTheStartValues) {
     state.bounces = 7;
     ScoreTotal = 55;
-    StartGame(state, 2);
+    SetUpGame(state, 2);
     EXPECT_EQ(ScoreTotal, 0);
     EXPECT_EQ(state.bird.x, 48);
     EXPECT_EQ(state.bird.y, 232);
@@ -147,7 +147,7 @@ TEST_F(RulesTest, DivePowerGivesTheStartingSpeedClampedTo18) {
         float vx;
     } cases[] = {{1, 5.0f}, {13, 17.0f}, {14, 18.0f}, {24, 18.0f}};
     for (const auto& c : cases) {
-        StartGame(state, 0);
+        SetUpGame(state, 0);
         state.diveLatch = false;
         state.power = c.power - 1;
         StepReady(state, true);
@@ -215,7 +215,7 @@ TEST_F(RulesTest, BouncerDeflectsByTheBirdsOffsetWithinEighteen) {
         float birdX, objectX, vx;
     } cases[] = {{632, 600, 0}, {652, 600, 10}, {800, 600, 18}, {400, 600, -18}};
     for (const auto& c : cases) {
-        StartGame(state, 0);
+        SetUpGame(state, 0);
         Dive(c.birdX, 5, 3);
         state.objects[55].x = c.objectX;
         HitObject(state, 55);

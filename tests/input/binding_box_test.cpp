@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "support/framework_fixture.h"
 
 namespace {
@@ -18,10 +19,6 @@ namespace {
 namespace harness = platform::harness;
 using platform::DrawKind;
 using platform::DrawRecord;
-
-namespace key {
-enum : int { Backspace = 8, Tab = 9, Up = 38, W = 87, Z = 90, F11 = 122, F12 = 123, LShift = 160 };
-}
 
 constexpr int kX = 300, kY = 40;  // the box's top-left corner
 constexpr int kSlot = 0;          // player 1, Up
@@ -87,7 +84,7 @@ TEST_F(BindingBoxTest, ControlPressedOverTheBoxIsCaptured) {
         {"a key above 8 binds", {key::W}, -1, key::W},
         {"Backspace unbinds", {key::Backspace}, -1, 0},
         {"Tab binds though it never reads pressed", {key::Tab}, -1, key::Tab},
-        {"the sided Shift, never the combined code", {key::LShift}, -1, key::LShift},
+        {"the sided Shift, never the combined code", {key::LeftShift}, -1, key::LeftShift},
         {"codes below 8 change nothing", {4}, -1, key::Up},
         {"nothing pressed changes nothing", {}, -1, key::Up},
         {"F11 held captures nothing", {key::F11, key::W}, -1, key::Up},

@@ -5,6 +5,8 @@
 #include "input/controls.h"
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
+#include "shell/clock.h"
 
 namespace {
 
@@ -41,10 +43,10 @@ TEST_F(ControlsTest, DefaultsBindPlayerOneToCursorKeysAndZxcv) {
     EXPECT_EQ(ControlTable, expected);
 
     EXPECT_FALSE(ControlDown(action::Button1, 1));
-    harness::SetKey(90, true);
+    harness::SetKey(key::Z, true);
     EXPECT_TRUE(ControlDown(action::Button1, 1));
     EXPECT_FALSE(ControlDown(action::Button1, 2));  // player 2 starts unbound
-    harness::SetKey(90, false);
+    harness::SetKey(key::Z, false);
     EXPECT_FALSE(ControlDown(action::Button1, 1));
 }
 
@@ -203,14 +205,14 @@ TEST_F(ControlsTest, ScanOrderKeysFirstThenJoysticksAxesHatButtons) {
     harness::SetJoystickHat(0, -1);
     EXPECT_EQ(ScanControls(), 330);
 
-    harness::SetKey(90, true);
-    harness::SetKey(65, true);
+    harness::SetKey(key::Z, true);
+    harness::SetKey(key::A, true);
     EXPECT_EQ(ScanControls(), 65);  // keys before joysticks, lowest code first
 }
 
 TEST_F(ControlsTest, F11OrF12HeldScansNothing) {
     StartWithJoysticks(1);
-    harness::SetKey(65, true);
+    harness::SetKey(key::A, true);
     harness::SetJoystickButton(0, 0, true);
     for (int hotkey : {122, 123}) {
         harness::SetKey(hotkey, true);
@@ -228,10 +230,10 @@ TEST_F(ControlsTest, ScanGivesTheSidedModifierNeverTheCombinedCode) {
         EXPECT_EQ(ScanControls(), sided);
         harness::SetKey(sided, false);
     }
-    harness::SetKey(163, true);  // right Ctrl with a letter: the letter is lower
-    harness::SetKey(65, true);
+    harness::SetKey(key::RightControl, true);  // right Ctrl with a letter: the letter is lower
+    harness::SetKey(key::A, true);
     EXPECT_EQ(ScanControls(), 65);
-    harness::SetKey(65, false);
+    harness::SetKey(key::A, false);
     EXPECT_EQ(ScanControls(), 163);
     EXPECT_TRUE(ControlCodeDown(17));  // a hand-written binding to the combined code still reads
 }

@@ -7,6 +7,7 @@
 #include "platform/harness.h"
 #include "platform/input.h"
 #include "platform/input_keymap.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -145,22 +146,22 @@ TEST_F(InputEvents, HitIsConsumedOnceWhileHeldLasts) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_z);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_z, /*repeat=*/1);  // auto-repeat is no new press
     PumpEvents();
-    EXPECT_TRUE(KeyDown(90));
-    EXPECT_TRUE(KeyHit(90));
-    EXPECT_FALSE(KeyHit(90));
-    EXPECT_TRUE(KeyDown(90));
+    EXPECT_TRUE(KeyDown(key::Z));
+    EXPECT_TRUE(KeyHit(key::Z));
+    EXPECT_FALSE(KeyHit(key::Z));
+    EXPECT_TRUE(KeyDown(key::Z));
 
     PushKey(SDL_KEYUP, SDL_SCANCODE_Z, SDLK_z);
     PumpEvents();
-    EXPECT_FALSE(KeyDown(90));
-    EXPECT_FALSE(KeyHit(90));
+    EXPECT_FALSE(KeyDown(key::Z));
+    EXPECT_FALSE(KeyHit(key::Z));
 
     // Pressed and released between two looks: not held, but hit.
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x);
     PushKey(SDL_KEYUP, SDL_SCANCODE_X, SDLK_x);
     PumpEvents();
-    EXPECT_FALSE(KeyDown(88));
-    EXPECT_TRUE(KeyHit(88));
+    EXPECT_FALSE(KeyDown(key::X));
+    EXPECT_TRUE(KeyHit(key::X));
 }
 
 TEST_F(InputEvents, EitherSideHoldsTheGenericModifier) {
@@ -168,15 +169,15 @@ TEST_F(InputEvents, EitherSideHoldsTheGenericModifier) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RALT, SDLK_RALT);
     PushKey(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT);
     PumpEvents();
-    EXPECT_FALSE(KeyDown(164));
-    EXPECT_TRUE(KeyDown(165));
-    EXPECT_TRUE(KeyDown(18));
-    EXPECT_TRUE(KeyHit(18));
-    EXPECT_FALSE(KeyHit(18)) << "the second Alt went down while the first was held";
+    EXPECT_FALSE(KeyDown(key::LeftAlt));
+    EXPECT_TRUE(KeyDown(key::RightAlt));
+    EXPECT_TRUE(KeyDown(key::Alt));
+    EXPECT_TRUE(KeyHit(key::Alt));
+    EXPECT_FALSE(KeyHit(key::Alt)) << "the second Alt went down while the first was held";
 
     PushKey(SDL_KEYUP, SDL_SCANCODE_RALT, SDLK_RALT);
     PumpEvents();
-    EXPECT_FALSE(KeyDown(18));
+    EXPECT_FALSE(KeyDown(key::Alt));
 }
 
 TEST_F(InputEvents, TypedTextArrivesAsCharacterCodes) {
@@ -194,11 +195,11 @@ TEST_F(InputEvents, TypedTextArrivesAsCharacterCodes) {
     EXPECT_EQ(platform::TakeTypedChar(), 0xE9);
 
     platform::harness::TypeText("q");
-    platform::harness::SetKey(8, true);
+    platform::harness::SetKey(key::Backspace, true);
     platform::FlushKeys();
     EXPECT_EQ(platform::TakeTypedChar(), 0);
-    EXPECT_FALSE(KeyHit(8));
-    EXPECT_TRUE(KeyDown(8)) << "flushing forgets hits, not held keys";
+    EXPECT_FALSE(KeyHit(key::Backspace));
+    EXPECT_TRUE(KeyDown(key::Backspace)) << "flushing forgets hits, not held keys";
 }
 
 TEST_F(InputEvents, MouseClicksAreCountedUntilRead) {
@@ -229,17 +230,17 @@ TEST_F(InputEvents, CloseRequestStays) {
 }
 
 TEST_F(InputEvents, ScriptedInputAndOutOfRangeCodes) {
-    platform::harness::SetKey(38, true);
+    platform::harness::SetKey(key::Up, true);
     platform::harness::SetMouseButton(1, true);
     platform::harness::RequestClose(true);
     PumpEvents();  // no SDL event undoes scripted input
-    EXPECT_TRUE(KeyDown(38));
+    EXPECT_TRUE(KeyDown(key::Up));
     EXPECT_TRUE(platform::MouseDown(1));
     EXPECT_TRUE(platform::CloseRequested());
 
     platform::harness::ReleaseAllKeys();
-    EXPECT_FALSE(KeyDown(38));
-    EXPECT_TRUE(KeyHit(38)) << "a scripted press counts as a hit";
+    EXPECT_FALSE(KeyDown(key::Up));
+    EXPECT_TRUE(KeyHit(key::Up)) << "a scripted press counts as a hit";
 
     for (int code : {0, -1, 256, 1000}) {
         platform::harness::SetKey(code, true);

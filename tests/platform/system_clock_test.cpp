@@ -35,6 +35,26 @@ TEST_F(ManualClock, WrapsAt32Bits) {
     EXPECT_EQ(platform::MilliSecs(), 0x10u);
 }
 
+// Every timer takes its differences through ElapsedMs: across the wrap, and
+// read as signed for a due time still ahead.
+TEST(ElapsedMs, StaysRightAcrossTheWrap) {
+    struct Case {
+        uint32_t since, now, elapsed;
+        int32_t signedDistance;
+    };
+    const Case cases[] = {
+        {1000, 3500, 2500, 2500},
+        {0xFFFFFFF0u, 0x10u, 0x20u, 0x20},       // the counter wrapped in between
+        {0x7FFFFFF0u, 0x80000010u, 0x20u, 0x20},  // past the signed limit
+        {3500, 1000, 0xFFFFF63Cu, -2500},         // a due time 2.5 s ahead
+        {0x10u, 0xFFFFFFF0u, 0xFFFFFFE0u, -0x20},  // ahead, across the wrap
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ElapsedMs(c.since, c.now), c.elapsed) << c.since << " to " << c.now;
+        EXPECT_EQ(static_cast<int32_t>(platform::ElapsedMs(c.since, c.now)), c.signedDistance) << c.since;
+    }
+}
+
 TEST_F(ManualClock, FrameHookSeesEachPresentInTurn) {
     std::vector<long long> seen;
     platform::harness::SetFrameHook([&seen](long long frame) { seen.push_back(frame); });

@@ -46,7 +46,7 @@ TEST(OnlineTest, LoginFieldsLoseTheSeventeenUnsafeCharacters) {
     CleanLoginFields();
     EXPECT_EQ(loginName, "a_b_c");
     EXPECT_EQ(loginPassword, std::string(17, '_') + "ok|\xE9");
-    EXPECT_EQ(activeField, 0);
+    EXPECT_EQ(activeField, kNoActiveField);
     ResetScores();
 }
 

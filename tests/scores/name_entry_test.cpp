@@ -4,12 +4,12 @@
 
 #include "platform/input.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "scores/record_line.h"
 #include "screen_fixture.h"
 
 namespace {
 
-constexpr int kBackspace = 8, kEnter = 13, kEscape = 27;
 
 using NameEntryTest = ScoreScreenTest;
 
@@ -40,8 +40,8 @@ TEST_F(NameEntryTest, TextEntryTakesOneCharacterAndOneBackspacePerFrame) {
         platform::FlushKeys();
         if (c.typed != 0) platform::internal::QueueTypedChar(c.typed);
         if (c.backspace) {
-            platform::harness::SetKey(kBackspace, true);
-            platform::harness::SetKey(kBackspace, false);
+            platform::harness::SetKey(key::Backspace, true);
+            platform::harness::SetKey(key::Backspace, false);
         }
         EXPECT_EQ(TextEntry(c.before), c.after) << "'" << c.before << "' + " << c.typed;
     }
@@ -58,12 +58,12 @@ TEST_F(NameEntryTest, NameIsTypedUntilEnterAndKeptInPlayerName) {
         const size_t i = static_cast<size_t>(frame - 1);
         if (i < script.size()) platform::harness::TypeText(script.substr(i, 1));
         if (i == script.size()) {
-            platform::harness::SetKey(kBackspace, true);
-            platform::harness::SetKey(kBackspace, false);
+            platform::harness::SetKey(key::Backspace, true);
+            platform::harness::SetKey(key::Backspace, false);
         }
         if (i == script.size() + 1) {
-            platform::harness::SetKey(kEnter, true);
-            platform::harness::SetKey(kEnter, false);
+            platform::harness::SetKey(key::Enter, true);
+            platform::harness::SetKey(key::Enter, false);
         }
     });
     EnterName();
@@ -89,23 +89,23 @@ TEST_F(NameEntryTest, EveryWayOutKeepsTheTypedName) {
             if (frame == 1) platform::harness::TypeText("Q");
             if (frame != 3) return;
             if (ending == Ending::EnterHit) {
-                platform::harness::SetKey(kEnter, true);
-                platform::harness::SetKey(kEnter, false);
+                platform::harness::SetKey(key::Enter, true);
+                platform::harness::SetKey(key::Enter, false);
             }
             if (ending == Ending::MouseDown) platform::harness::SetMouseButton(1, true);
-            if (ending == Ending::EscapeDown) platform::harness::SetKey(kEscape, true);
+            if (ending == Ending::EscapeDown) platform::harness::SetKey(key::Escape, true);
         });
         // The closing wait lasts until the input that ended the screen is let go.
         platform::harness::SetIdleHook([] {
             platform::harness::SetMouseButton(1, false);
-            platform::harness::SetKey(kEscape, false);
+            platform::harness::SetKey(key::Escape, false);
         });
         EnterName();
         platform::harness::SetFrameHook(nullptr);
         platform::harness::SetIdleHook(nullptr);
         EXPECT_EQ(playerName, "WrQ") << static_cast<int>(ending);
         EXPECT_EQ(frames, 3) << static_cast<int>(ending);
-        EXPECT_FALSE(platform::KeyDown(kEscape) || platform::MouseDown(1)) << static_cast<int>(ending);
+        EXPECT_FALSE(platform::KeyDown(key::Escape) || platform::MouseDown(1)) << static_cast<int>(ending);
     }
 }
 
@@ -114,8 +114,8 @@ TEST_F(NameEntryTest, NameCannotCompleteTheRecordSeparator) {
     platform::harness::SetFrameHook([](long long frame) {
         if (frame == 1) platform::harness::TypeText(kRecordSeparator.substr(12));
         if (frame == 3) {
-            platform::harness::SetKey(kEnter, true);
-            platform::harness::SetKey(kEnter, false);
+            platform::harness::SetKey(key::Enter, true);
+            platform::harness::SetKey(key::Enter, false);
         }
     });
     EnterName();

@@ -13,11 +13,13 @@
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
+#include "platform/key_codes.h"
 #include "scores/http_client.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
+#include "shell/clock.h"
 #include "shell/command_line.h"
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
@@ -32,7 +34,7 @@ using platform::harness::SetMouseButton;
 using platform::harness::SetPointer;
 
 // The panel after its slide-in on an 800-wide display: 415 wide at 1280 - 420.
-constexpr int kPanelLeft = 860, kVH = 960;
+constexpr int kPanelLeft = 860, kVirtualHeight = 960;
 
 class OnlineGameTest : public testing::Test {
 protected:
@@ -118,32 +120,32 @@ TEST_F(OnlineGameTest, LogsInFetchesAndSubmitsTheLocalBest) {
     localScores.push_back(best);
 
     Frames(40);  // the panel slides in
-    platform::harness::SetKey(50, true);  // key 2: the Online tab
+    platform::harness::SetKey(key::Digit2, true);  // key 2: the Online tab
     Frames(1);
-    platform::harness::SetKey(50, false);
+    platform::harness::SetKey(key::Digit2, false);
     Frames(1);
     ASSERT_EQ(titleState.tab, 1);
 
-    Click(kPanelLeft + 40, kVH - 110);  // the name field
+    Click(kPanelLeft + 40, kVirtualHeight - 110);  // the name field
     Type("tester");
-    Click(kPanelLeft + 40, kVH - 50);  // the password field
+    Click(kPanelLeft + 40, kVirtualHeight - 50);  // the password field
     Type("secret1");
-    platform::harness::SetKey(13, true);  // Enter leaves the field and must not start a game
+    platform::harness::SetKey(key::Enter, true);  // Enter leaves the field and must not start a game
     Frames(3);
-    EXPECT_EQ(activeField, 0);
-    platform::harness::SetKey(13, false);
+    EXPECT_EQ(activeField, kNoActiveField);
+    platform::harness::SetKey(key::Enter, false);
     Frames(3);
     EXPECT_EQ(games, 0);
     EXPECT_EQ(loginName, "tester");
     EXPECT_EQ(loginPassword, "secret1");
-    Click(kPanelLeft + 80, kVH - 20);  // Login
+    Click(kPanelLeft + 80, kVirtualHeight - 20);  // Login
     ASSERT_EQ(loggedIn, 1);
     EXPECT_EQ(motdCount, 1);
     EXPECT_EQ(motdLines[1], "Fly high");
 
     // The login asked for a refresh: purge, then fetch with the submission.
     Frames(3);
-    EXPECT_EQ(refreshState, 0);
+    EXPECT_EQ(refreshState, kRefreshIdle);
     EXPECT_EQ(Table(0).rfind("4242|Tester|0|63900000000|0|0|0|0\n", 0), 0u);
 
     // "Refresh Scores" brings the record into the online table.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/display_setup.h"
+#include "platform/key_codes.h"
 #include "scores/http_client.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
@@ -150,7 +151,7 @@ TEST_F(OnlineServiceTest, LoginSendsTheScrambledNameAndChecksTheAnswer) {
     EXPECT_EQ(loginName, "a_b_c");
     EXPECT_EQ(loggedIn, 1);
     EXPECT_EQ(loginFailed, 0);
-    EXPECT_EQ(refreshState, 1);
+    EXPECT_EQ(refreshState, kRefreshPurgeDue);
     EXPECT_EQ(motdCount, 1);
 
     const std::string request = server.requests().at(0);
@@ -213,9 +214,9 @@ TEST_F(OnlineServiceTest, SubmissionRulesOfOneRefresh) {
         UseServer(server);
         ResetOnline();
         SetLocalBest(c.localBest);
-        refreshState = 2;
+        refreshState = kRefreshFetchDue;
         FetchAndSubmit();
-        EXPECT_EQ(refreshState, 3) << c.what;
+        EXPECT_EQ(refreshState, kRefreshDone) << c.what;
         EXPECT_EQ(Count(server.requests(), "scores.php?Week=290&Input="), c.submissions) << c.what;
         EXPECT_EQ(submittedCount, c.submissions) << c.what;
     }
@@ -284,9 +285,9 @@ TEST_F(OnlineServiceTest, PurgeRemovesOnlyTheCurrentSelection) {
         onlineScores.push_back(s);
     }
     currentGameMode = 1;
-    refreshState = 1;
+    refreshState = kRefreshPurgeDue;
     PurgeCurrentSelection();
-    EXPECT_EQ(refreshState, 2);
+    EXPECT_EQ(refreshState, kRefreshFetchDue);
     ASSERT_EQ(onlineScores.size(), 2u);
     for (const Scores& s : onlineScores) EXPECT_NE(s.GameMode, -2);
 }
@@ -426,7 +427,7 @@ TEST_F(OnlineTabTest, FieldsTakeClicksTypingAndKeys) {
     platform::harness::SetMouseButton(1, true);
     Frame();
     platform::harness::SetMouseButton(1, false);
-    EXPECT_EQ(activeField, 1);
+    EXPECT_EQ(activeField, kNameFieldActive);
     EXPECT_TRUE(LoginFormHoldsKeys());
     for (char c : std::string("bob*")) {
         platform::harness::TypeText(std::string(1, c));
@@ -435,10 +436,10 @@ TEST_F(OnlineTabTest, FieldsTakeClicksTypingAndKeys) {
     CleanLoginFields();
     EXPECT_EQ(loginName, "bob_");
 
-    platform::harness::SetKey(9, true);  // Tab: to the password field, once
+    platform::harness::SetKey(key::Tab, true);  // Tab: to the password field, once
     Frame();
-    platform::harness::SetKey(9, false);
-    EXPECT_EQ(activeField, 2);
+    platform::harness::SetKey(key::Tab, false);
+    EXPECT_EQ(activeField, kPasswordFieldActive);
     platform::harness::TypeText("p");
     platform::ClearRecordedDraws();
     Frame();
@@ -448,12 +449,12 @@ TEST_F(OnlineTabTest, FieldsTakeClicksTypingAndKeys) {
     for (const auto& t : Texts()) starred = starred || t == "*" || t == "*_";
     EXPECT_TRUE(starred);
 
-    platform::harness::SetKey(13, true);  // Enter leaves the field; while it is held no start counts
+    platform::harness::SetKey(key::Enter, true);  // Enter leaves the field; while it is held no start counts
     Frame();
     After();
-    EXPECT_EQ(activeField, 0);
+    EXPECT_EQ(activeField, kNoActiveField);
     EXPECT_TRUE(LoginFormHoldsKeys());
-    platform::harness::SetKey(13, false);
+    platform::harness::SetKey(key::Enter, false);
     After();
     EXPECT_FALSE(LoginFormHoldsKeys());
 }
@@ -473,9 +474,9 @@ TEST_F(OnlineTabTest, LoggedInShowsRefreshAndTheMessage) {
     pointerY = 130;  // over "Refresh Scores"
     platform::harness::SetMouseButton(1, true);
     Frame();
-    EXPECT_EQ(refreshState, 1);
+    EXPECT_EQ(refreshState, kRefreshPurgeDue);
     After();
-    EXPECT_EQ(refreshState, 2);  // purged at the end of the frame
+    EXPECT_EQ(refreshState, kRefreshFetchDue);  // purged at the end of the frame
 }
 
 }  // namespace

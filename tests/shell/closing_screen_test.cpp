@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/harness.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "scores/scores.h"
 #include "shell/log.h"
 #include "shell/settings.h"
@@ -24,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::harness::ProcessExit;
 
-constexpr int kEscape = 27, kSpace = 32;
 
 // An input change made after the given pass of the closing screen's waits.
 struct InputEvent {
@@ -65,7 +65,7 @@ protected:
     }
 
     // Runs the closing screen to its end; returns the exit code and counts the waiting passes.
-    int Close(const std::vector<InputEvent>& script = {{1, kSpace, true}}) {
+    int Close(const std::vector<InputEvent>& script = {{1, key::Space, true}}) {
         passes = 0;
         platform::harness::SetIdleHook([this, script] {
             ++passes;
@@ -76,7 +76,7 @@ protected:
                 else
                     platform::harness::SetKey(e.vk, e.down);
             }
-            if (passes == 10000) platform::harness::SetKey(kSpace, true);  // a test gone wrong still ends
+            if (passes == 10000) platform::harness::SetKey(key::Space, true);  // a test gone wrong still ends
         });
         try {
             ClosingScreen();
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, ClosingWaitTest,
     testing::Values(
         // Letting go of Escape is not a press: the page waits for a new one.
-        WaitCase{"EscapeHeldFromTitle", {kEscape}, false, {{10, kEscape, false}, {30, kSpace, true}}, 30},
+        WaitCase{"EscapeHeldFromTitle", {key::Escape}, false, {{10, key::Escape, false}, {30, key::Space, true}}, 30},
         WaitCase{"EscapeReleasedAndPressedAgain",
-                 {kEscape},
+                 {key::Escape},
                  false,
-                 {{10, kEscape, false}, {20, kEscape, true}},
+                 {{10, key::Escape, false}, {20, key::Escape, true}},
                  20},
         // An input held past 120 passes ends the release wait, then the press wait at once.
-        WaitCase{"HeldPastReleaseWait", {kSpace}, false, {}, 120},
+        WaitCase{"HeldPastReleaseWait", {key::Space}, false, {}, 120},
         WaitCase{"AltF4HeldPastReleaseWait", {164, 115}, false, {}, 120},
         WaitCase{"CloseRequestEndsAfterReleaseWait", {}, true, {}, 120},
         WaitCase{"RightMouseButtonPresses", {}, false, {{5, 0, true}}, 5}),

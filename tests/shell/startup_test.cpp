@@ -15,6 +15,7 @@
 #include "platform/harness.h"
 #include "platform/system.h"
 #include "scores/scramble.h"
+#include "shell/clock.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"

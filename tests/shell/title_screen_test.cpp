@@ -16,9 +16,11 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/harness.h"
+#include "platform/key_codes.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
+#include "shell/clock.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "support/temp_folder.h"
@@ -27,8 +29,6 @@ namespace {
 
 using platform::harness::SetKey;
 
-constexpr int kEnter = 13, kEscape = 27, kUp = 38, kDown = 40, kZ = 90;
-constexpr int kKey1 = 49, kKey2 = 50, kKey3 = 51, kF3 = 114;
 constexpr float kPanelOpen = -100, kPanelClosed = -1000;
 
 // The title screen in an 800x600 window drawn at 1280x960 units, with the
@@ -48,7 +48,7 @@ protected:
         ResetTitleState();
         lastFrameMs = ClockMs();
         panelSlide = kPanelClosed;
-        activeField = 0;
+        activeField = kNoActiveField;
         // The faces the screen's texts use, so the recorder sees them.
         for (int slot : {12, 13, 14})
             fontFamilies[slot] = platform::LoadFont(HERON_DATA_DIR "/Common/Blue Highway.ttf", 10 + slot, 4);
@@ -128,20 +128,20 @@ protected:
 // ---- Starting games ----------------------------------------------------------
 
 TEST_F(TitleScreenTest, ZHeldIntoTheGameMustBeReleasedBeforeTheNextStart) {
-    SetKey(kZ, true);
+    SetKey(key::Z, true);
     Frames(1);
     EXPECT_EQ(games, 0);  // a start acts on the frame after the control is first seen
     Frames(1);
     EXPECT_EQ(games, 1);
     EXPECT_EQ(pauseStateInGame, 1);
-    EXPECT_EQ(pauseState, 0);
+    EXPECT_EQ(pauseState, kPauseNone);
     EXPECT_EQ(titleState.slideIn, 0);  // the slide-in starts again after a game
 
     Frames(10);  // Z still held from the game
     EXPECT_EQ(games, 1);
-    SetKey(kZ, false);
+    SetKey(key::Z, false);
     Frames(1);
-    SetKey(kZ, true);
+    SetKey(key::Z, true);
     Frames(2);
     EXPECT_EQ(games, 2);
 }
@@ -155,9 +155,9 @@ TEST_F(TitleScreenTest, StartsOverSoundingMusicDoNotGrowTheChannelList) {
     for (int round = 1; round <= 100; ++round) {
         ChannelTable[1] = platform::AudioCue(note);  // a note of track 1, as the music leaves it
         platform::AudioResume(ChannelTable[1]);
-        SetKey(kZ, true);
+        SetKey(key::Z, true);
         Frames(2);
-        SetKey(kZ, false);
+        SetKey(key::Z, false);
         Frames(1);
         ASSERT_EQ(games, round);
         ASSERT_EQ(ChannelTable[1], 0);
@@ -169,7 +169,7 @@ TEST_F(TitleScreenTest, StartsOverSoundingMusicDoNotGrowTheChannelList) {
 TEST_F(TitleScreenTest, NoStartWhileSettingsPanelIsOpen) {
     settingsOpen = 1;  // the panel slides in and stays
     panelSlide = kPanelOpen;
-    SetKey(kEnter, true);
+    SetKey(key::Enter, true);
     Frames(10);
     EXPECT_EQ(games, 0);
     settingsOpen = 0;  // sliding out: -251 is closed enough
@@ -186,7 +186,7 @@ TEST_F(TitleScreenTest, GameLeavesPointerInTheCorner) {
     };
     graphScroll = 7;
     markIndex = 3;
-    SetKey(kEnter, true);
+    SetKey(key::Enter, true);
     Frames(2);
     EXPECT_EQ(games, 1);
     EXPECT_EQ(graphScroll, 0);
@@ -211,8 +211,8 @@ TEST_P(TitleStartTest, ControlStartsGameOnNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, TitleStartTest,
-                         testing::Values(StartCase{"Button1", -1, kZ}, StartCase{"Button3", -1, 67},
-                                         StartCase{"Enter", -1, kEnter}, StartCase{"PlayerThreeUp", 40, 87},
+                         testing::Values(StartCase{"Button1", -1, key::Z}, StartCase{"Button3", -1, key::C},
+                                         StartCase{"Enter", -1, key::Enter}, StartCase{"PlayerThreeUp", 40, key::W},
                                          StartCase{"PlayerFourButton4", 73, 75}),
                          [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
@@ -235,10 +235,10 @@ TEST_P(TitlePathTest, KeyStepsPathAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TitlePathTest,
-                         testing::Values(PathCase{"UpFromOneGivesThree", 0, kUp, 2},
-                                         PathCase{"UpFromTwoGivesOne", 1, kUp, 0},
-                                         PathCase{"DownFromThreeGivesOne", 2, kDown, 0},
-                                         PathCase{"DownFromOneGivesTwo", 0, kDown, 1}),
+                         testing::Values(PathCase{"UpFromOneGivesThree", 0, key::Up, 2},
+                                         PathCase{"UpFromTwoGivesOne", 1, key::Up, 0},
+                                         PathCase{"DownFromThreeGivesOne", 2, key::Down, 0},
+                                         PathCase{"DownFromOneGivesTwo", 0, key::Down, 1}),
                          [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TitleScreenTest, PathClickSelectsPathOnce) {
@@ -260,25 +260,25 @@ TEST_F(TitleScreenTest, PathClickSelectsPathOnce) {
 // ---- Tabs --------------------------------------------------------------------
 
 TEST_F(TitleScreenTest, TabKeysActOncePerPress) {
-    SetKey(kKey3, true);
+    SetKey(key::Digit3, true);
     Frames(1);
     EXPECT_EQ(titleState.tab, 2);
-    SetKey(kKey1, true);  // 3 still held: the latch holds
+    SetKey(key::Digit1, true);  // 3 still held: the latch holds
     Frames(3);
     EXPECT_EQ(titleState.tab, 2);
     platform::harness::ReleaseAllKeys();
     Frames(1);
-    SetKey(kKey1, true);
+    SetKey(key::Digit1, true);
     Frames(1);
     EXPECT_EQ(titleState.tab, 0);
     platform::harness::ReleaseAllKeys();
     Frames(1);
-    SetKey(kKey2, true);  // no Online tab while the service is off
+    SetKey(key::Digit2, true);  // no Online tab while the service is off
     Frames(1);
     EXPECT_EQ(titleState.tab, 0);
     platform::harness::ReleaseAllKeys();
     Frames(1);
-    SetKey(kF3, true);
+    SetKey(key::F3, true);
     Frames(1);
     EXPECT_EQ(titleState.tab, 2);
 }
@@ -301,7 +301,7 @@ TEST_F(TitleScreenTest, TabClicksShareTheLatch) {
 
 TEST_F(TitleScreenTest, AboutTabShowsLinesAndTurnsBackgroundBlue) {
     FillAboutLines();
-    SetKey(kKey3, true);
+    SetKey(key::Digit3, true);
     Frames(1);
     const std::vector<platform::DrawRecord> draws = RecordFrame();
     EXPECT_NE(FindText(draws, "About"), nullptr);
@@ -437,23 +437,23 @@ TEST_F(TitleScreenTest, SettledFrameDrawsPictureCentreTextsAndLogo) {
 // ---- Leaving -------------------------------------------------------------------
 
 TEST_F(TitleScreenTest, EscapeFromTheGameMustBeReleasedFirst) {
-    duringGame = [] { SetKey(kEscape, true); };  // e.g. quit from the pause menu
-    SetKey(kEnter, true);
+    duringGame = [] { SetKey(key::Escape, true); };  // e.g. quit from the pause menu
+    SetKey(key::Enter, true);
     Frames(2);
     ASSERT_EQ(games, 1);
-    SetKey(kEnter, false);
+    SetKey(key::Enter, false);
     Frames(10);
     EXPECT_FALSE(titleState.quitRequested);
-    SetKey(kEscape, false);
+    SetKey(key::Escape, false);
     Frames(1);
-    SetKey(kEscape, true);
+    SetKey(key::Escape, true);
     Frames(1);
     EXPECT_TRUE(titleState.quitRequested);
 }
 
 TEST_F(TitleScreenTest, TitleScreenReturnsOnEscape) {
     platform::harness::SetFrameHook([](long long frame) {
-        if (frame == 3) SetKey(kEscape, true);
+        if (frame == 3) SetKey(key::Escape, true);
     });
     TitleScreen();
     EXPECT_EQ(platform::harness::PresentCount(), 3);

@@ -5,17 +5,13 @@
 
 #include "display/frame.h"
 #include "platform/harness.h"
+#include "platform/key_codes.h"
 #include "shell/title_screen.h"
 
 namespace soak {
 namespace harness = platform::harness;
 
 namespace {
-
-enum : int {
-    kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39,
-    kDown = 40, kF4 = 115, kF11 = 122, kF12 = 123, kLeftAlt = 164
-};
 
 struct WeightedKey {
     int key;
@@ -24,9 +20,9 @@ struct WeightedKey {
 
 // Keys a player's hands find, by how often they land on them.
 const WeightedKey kKeys[] = {
-    {kLeft, 60}, {kRight, 60}, {kUp, 40}, {kDown, 30}, {'Z', 60}, {'X', 10}, {'C', 8}, {'V', 8},
-    {kEnter, 25}, {kSpace, 10}, {kBackspace, 8}, {kTab, 4}, {kEscape, 6}, {kF12, 2}, {kF11, 1},
-    {'A', 3}, {'Q', 3}, {'1', 3}, {kLeftAlt, 1}, {kF4, 1},
+    {key::Left, 60}, {key::Right, 60}, {key::Up, 40}, {key::Down, 30}, {'Z', 60}, {'X', 10}, {'C', 8}, {'V', 8},
+    {key::Enter, 25}, {key::Space, 10}, {key::Backspace, 8}, {key::Tab, 4}, {key::Escape, 6}, {key::F12, 2},
+    {key::F11, 1}, {'A', 3}, {'Q', 3}, {'1', 3}, {key::LeftAlt, 1}, {key::F4, 1},
 };
 
 }  // namespace
@@ -43,8 +39,8 @@ const char* ScreenName(Screen screen) {
 
 Screen CurrentScreen() {
     if (settingsOpen != 0) return Screen::Settings;
-    if (pauseState == 2) return Screen::PauseMenu;
-    if (pauseState == 1) return Screen::Game;
+    if (pauseState == kPauseRunning) return Screen::PauseMenu;
+    if (pauseState == kPauseAvailable) return Screen::Game;
     return Screen::Title;
 }
 
@@ -52,20 +48,20 @@ void Monkey::PressRandomKey() {
     int total = 0;
     for (const WeightedKey& k : kKeys) total += k.weight;
     int pick = Chance(total);
-    int key = kKeys[0].key;
+    int code = kKeys[0].key;
     for (const WeightedKey& k : kKeys) {
         if (pick < k.weight) {
-            key = k.key;
+            code = k.key;
             break;
         }
         pick -= k.weight;
     }
     // Escape on the title screen ends the run: rarely, so runs last.
-    if (key == kEscape && CurrentScreen() == Screen::Title && Chance(20) != 0) return;
+    if (code == key::Escape && CurrentScreen() == Screen::Title && Chance(20) != 0) return;
     // Alt+F4 closes from anywhere: only now and then both together.
-    if (key == kF4 && Chance(4) != 0) return;
-    harness::SetKey(key, true);
-    held_.push_back({key, 1 + Chance(key == 'Z' || key == kLeft || key == kRight ? 40 : 8)});
+    if (code == key::F4 && Chance(4) != 0) return;
+    harness::SetKey(code, true);
+    held_.push_back({code, 1 + Chance(code == 'Z' || code == key::Left || code == key::Right ? 40 : 8)});
 }
 
 void Monkey::MoveMouse() {
@@ -82,8 +78,8 @@ void Monkey::MoveMouse() {
 
 void Monkey::OnFrame() {
     if (leaving_) {
-        harness::SetKey(kLeftAlt, true);
-        harness::SetKey(kF4, true);
+        harness::SetKey(key::LeftAlt, true);
+        harness::SetKey(key::F4, true);
         return;
     }
     for (Held& h : held_) {

@@ -18,7 +18,7 @@ constexpr int kFramesPerSecond = 60;
 // (a close request from the event pump) ends the wait at once.
 void WaitUntil(uint32_t startMs, long long frame) {
     const auto due = static_cast<uint32_t>(startMs + frame * 1000 / kFramesPerSecond);
-    while (static_cast<int32_t>(due - platform::MilliSecs()) > 0 && !platform::CloseRequested())
+    while (static_cast<int32_t>(platform::ElapsedMs(platform::MilliSecs(), due)) > 0 && !platform::CloseRequested())
         platform::SleepMs(1);
 }
 

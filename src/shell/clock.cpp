@@ -1,0 +1,3 @@
+#include "shell/clock.h"
+
+int32_t ClockMs() { return static_cast<int32_t>(platform::MilliSecs()); }
