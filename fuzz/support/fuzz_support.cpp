@@ -12,7 +12,7 @@
 #include "display/assets.h"
 #include "display/display_setup.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 
 namespace fuzzing {

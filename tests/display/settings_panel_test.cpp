@@ -13,6 +13,7 @@
 #include "frame_fixture.h"
 #include "input/controls.h"
 #include "platform/audio.h"
+#include "platform/testing/draw_recorder.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"

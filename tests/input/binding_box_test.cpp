@@ -9,7 +9,8 @@
 #include "input/binding_box.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/draw_recorder.h"
+#include "platform/testing/harness.h"
 #include "platform/input.h"
 #include "support/framework_fixture.h"
 

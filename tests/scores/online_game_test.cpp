@@ -12,7 +12,7 @@
 #include "display/settings_panel.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "scores/http_client.h"
 #include "scores/online.h"
 #include "scores/score_table.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/display_setup.h"
+#include "platform/testing/draw_recorder.h"
 #include "scores/http_client.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/frame.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "shell/title_screen.h"
 
 namespace soak {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -1,29 +1,21 @@
-// The draw recorder: tests read back what a screen drew and with which state.
+// The draw recorder: watches the platform's draws and keeps each with the
+// drawing state it was made with.
+#include "platform/testing/draw_recorder.h"
+
 #include "platform/graphics_internal.h"
 
 namespace platform {
 
 namespace {
 
-struct Recorder {
-    bool on = false;
-    std::vector<DrawRecord> records;
-};
-
-Recorder& R() {
-    static Recorder recorder;
-    return recorder;
+std::vector<DrawRecord>& Records() {
+    static std::vector<DrawRecord> records;
+    return records;
 }
-
-}  // namespace
-
-namespace gfx {
-
-bool Recording() { return R().on; }
 
 void Record(DrawKind kind, Handle handle, int frame, float x, float y, float width, float height,
             const std::string& text) {
-    const DrawState& st = State();
+    const gfx::DrawState& st = gfx::State();
     DrawRecord r;
     r.kind = kind;
     r.handle = handle;
@@ -41,14 +33,14 @@ void Record(DrawKind kind, Handle handle, int frame, float x, float y, float wid
     r.alpha = st.alpha;
     r.blend = st.blend;
     r.text = text;
-    R().records.push_back(std::move(r));
+    Records().push_back(std::move(r));
 }
 
-}  // namespace gfx
+}  // namespace
 
-void StartDrawRecording() { R().on = true; }
-void StopDrawRecording() { R().on = false; }
-const std::vector<DrawRecord>& RecordedDraws() { return R().records; }
-void ClearRecordedDraws() { R().records.clear(); }
+void StartDrawRecording() { seams::drawWatcher = Record; }
+void StopDrawRecording() { seams::drawWatcher = nullptr; }
+const std::vector<DrawRecord>& RecordedDraws() { return Records(); }
+void ClearRecordedDraws() { Records().clear(); }
 
 }  // namespace platform
