@@ -1,8 +1,9 @@
 #pragma once
 // The few hook points the testing library (src/platform/testing/) sets to
-// watch and steer the platform layer. Each is off until something sets it,
-// and the program itself never does: a watched draw costs one null check, the
-// rest a flag read now and then. Time, date, frames, exits and disk waits go
+// watch and steer the platform layer. Each is off until it is set, and the
+// program itself sets none of them (the plain renderer it may also take from
+// the environment): a draw nobody watches costs one null check, the rest a
+// flag read now and then. Time, date, frames, exits and disk waits go
 // through the system source (system_source.h), scripted input through
 // input_state.h and held name look-ups through system_host_lookup.h.
 // Nothing of the program outside src/platform/ includes this.
