@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void MixBlock(benchmark::State& state) {
     }
     std::vector<float> block(2 * 1024);
     for (auto _ : state) {
-        platform::AudioMixForTest(block.data(), 1024);
+        platform::harness::MixAudio(block.data(), 1024);
         benchmark::DoNotOptimize(block.data());
     }
     state.SetItemsProcessed(state.iterations() * 1024);

@@ -6,7 +6,7 @@
 
 #include "audio/music.h"
 #include "platform/audio.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 #include "shell/random.h"
 #include "shell/settings.h"

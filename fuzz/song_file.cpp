@@ -6,7 +6,7 @@
 #include "audio/music.h"
 #include "audio/song_file.h"
 #include "platform/audio.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int frame = 0; frame < frames; ++frame) {
         platform::harness::AdvanceClock(static_cast<uint32_t>(sequencer.stepMs) + 1);
         MusicFrame();
-        platform::AudioMixForTest(out.data(), 800);
+        platform::harness::MixAudio(out.data(), 800);
     }
     StopMusic();
     return 0;

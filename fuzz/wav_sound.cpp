@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/testing/harness.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::AudioSetRate(channel, rate);
     platform::AudioResume(channel);
     std::vector<float> out(2 * 1024);
-    for (int i = 0; i < blocks; ++i) platform::AudioMixForTest(out.data(), 1024);
+    for (int i = 0; i < blocks; ++i) platform::harness::MixAudio(out.data(), 1024);
     platform::AudioStop(channel);
     platform::AudioFreeChannel(channel);
     platform::AudioFreeSound(sound);

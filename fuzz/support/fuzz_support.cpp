@@ -13,7 +13,7 @@
 #include "display/display_setup.h"
 #include "game/heron_wren.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 #include "scores/scramble.h"
 

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "support/fuzz_support.h"

@@ -44,9 +44,6 @@ ChannelInfo AudioGetChannelInfo(Handle channel);
 // How many channel records the mixer keeps, in use or freed and waiting to be
 // used again: the most channels that were ever in use at once.
 int AudioChannelRecords();
-// Mixes frames of interleaved stereo float samples as the device would
-// (tests call it with the dummy driver to hear the first samples).
-void AudioMixForTest(float* stereoOut, int frames);
 // The same mix for an offline render, with no device open to take samples
 // away, at AudioMixRate() frames per second.
 void AudioMixOffline(float* stereoOut, int frames);

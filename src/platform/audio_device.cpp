@@ -6,7 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
-#include "platform/harness.h"
+#include "platform/seams.h"
 
 namespace platform {
 namespace {
@@ -25,7 +25,7 @@ Device& State() {
     return device;
 }
 
-bool mixByHand = false;
+bool keepDummyPaused = false;
 
 void Pull(void* /*unused*/, Uint8* stream, int bytes) {
     internal::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
@@ -58,10 +58,10 @@ bool TryDriver(const std::string& driver) {
     internal::SetMixRate(obtained.freq);
     const char* started = SDL_GetCurrentAudioDriver();
     State() = Device{id, started ? started : driver};
-    // Under test the dummy device stays paused, so that tests step the mixer
-    // themselves with AudioMixForTest and hear every sample. In a real run it
-    // plays into nowhere, and sounds still finish in their own time.
-    if (!(mixByHand && State().driver == "dummy")) SDL_PauseAudioDevice(id, 0);
+    // Under test the dummy device may stay paused, so that tests step the
+    // mixer themselves and hear every sample. In a real run it plays into
+    // nowhere, and sounds still finish in their own time.
+    if (!(keepDummyPaused && State().driver == "dummy")) SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
@@ -131,8 +131,6 @@ void AudioStopWithoutDisplay() {
     SDL_Quit();
 }
 
-namespace harness {
-void MixAudioByHand(bool on) { mixByHand = on; }
-}  // namespace harness
+void seams::KeepDummyAudioPaused(bool on) { keepDummyPaused = on; }
 
 }  // namespace platform

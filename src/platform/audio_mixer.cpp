@@ -77,8 +77,6 @@ void SetMixRate(int rate) {
 
 namespace platform {
 
-void AudioMixForTest(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); }
-
 void AudioMixOffline(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); }
 
 int AudioMixRate() {

@@ -133,25 +133,4 @@ void MovePointer(float x, float y);
 void ShowPointer();
 void HidePointer();
 
-// ---- Draw recorder (tests) -------------------------------------------------
-// While recording, every draw is appended with the state it was drawn with.
-enum class DrawKind { Clear, Image, Rect, Line, Text, Present };
-struct DrawRecord {
-    DrawKind kind = DrawKind::Clear;
-    Handle handle = 0;  // image, or font for text
-    int frame = 0;
-    float x = 0, y = 0;
-    float width = 0, height = 0;  // rectangle size, or second line point
-    float rotation = 0;
-    float scaleX = 1, scaleY = 1;
-    int red = 255, green = 255, blue = 255;
-    float alpha = 1;
-    int blend = kBlendAlpha;
-    std::string text;
-};
-void StartDrawRecording();
-void StopDrawRecording();
-const std::vector<DrawRecord>& RecordedDraws();
-void ClearRecordedDraws();
-
 }  // namespace platform

@@ -7,6 +7,11 @@
 // of the frame shown last (the title screen left alone, say) need not be
 // drawn or shown again, since the window already shows it. On a renderer that
 // draws on the processor that is nearly all of the frame's cost.
+//
+// A plain renderer (Display::plainRenderer: HERON_PLAIN_RENDERER=1 in the
+// environment when the display opens, or the testing library's switch) never
+// skips a frame; together with graphics_raster.cpp's filler it is the one
+// switch that leaves every pixel to SDL, for debugging and picture comparisons.
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -259,18 +264,22 @@ void SubmitFrameSoFar() {
     // A frame that may still turn out the same as the one shown waits; one
     // that already differs is drawn now.
     const Frames& f = FrameLists();
-    if (!f.current.commands.empty() && f.current.commands.front().kind == CommandKind::Clear && SameSoFar()) return;
+    if (!Screen().plainRenderer && !f.current.commands.empty() &&
+        f.current.commands.front().kind == CommandKind::Clear && SameSoFar()) {
+        return;
+    }
     ExecuteHeld();
 }
 
 bool FinishFrameDraws() {
     Frames& f = FrameLists();
     f.open = false;
-    const bool same = !f.mustShow && !f.touchedSinceShown && f.unshownFrames < kMostUnshownFrames &&
-                      !f.current.commands.empty() && f.current.commands.front().kind == CommandKind::Clear &&
-                      SameAsShown();
+    const bool same = !Screen().plainRenderer && !f.mustShow && !f.touchedSinceShown &&
+                      f.unshownFrames < kMostUnshownFrames && !f.current.commands.empty() &&
+                      f.current.commands.front().kind == CommandKind::Clear && SameAsShown();
     if (same) {
         ++f.unshownFrames;
+        ++ShortcutCounts().framesNotDrawnAgain;
         StartOver(f.current);
         f.executed = 0;
         return false;
@@ -287,5 +296,10 @@ bool FinishFrameDraws() {
 }
 
 void ShowAgainNextFrame() { FrameLists().mustShow = true; }
+
+seams::RendererCounts& ShortcutCounts() {
+    static seams::RendererCounts counts;
+    return counts;
+}
 
 }  // namespace platform::gfx

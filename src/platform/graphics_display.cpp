@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
@@ -20,6 +22,7 @@ struct Platform {
     int backend = 0;  // the program's number: 0 OpenGL, 1 DirectX 9, 2 DirectX 7
     std::vector<DisplayMode> modes;
     bool modesRead = false;
+    bool plainRendererWanted = false;  // the seam's switch
 };
 
 Platform& PlatformState() {
@@ -123,6 +126,13 @@ void UpdateScale() {
     if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.pixelWidth, &s.pixelHeight);
     s.pixelsPerUnitX = float(s.pixelWidth) / float(gfx::VirtualW());
     s.pixelsPerUnitY = float(s.pixelHeight) / float(gfx::VirtualH());
+}
+
+// HERON_PLAIN_RENDERER set to anything but "" or "0" turns the renderer's
+// speed-ups off (see graphics_batch.cpp), for debugging and picture comparisons.
+bool PlainRendererAsked() {
+    const char* value = std::getenv("HERON_PLAIN_RENDERER");
+    return PlatformState().plainRendererWanted || (value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0);
 }
 
 // ---- Frames in flight on OpenGL ----------------------------------------------
@@ -320,7 +330,8 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     UpdateScale();
     const std::string renderer = ActiveRendererName();
     s.pixelShift = renderer == "software" ? 0.5f : 0.0f;
-    s.fillsTurnedImages = renderer == "software";
+    s.plainRenderer = PlainRendererAsked();
+    s.fillsTurnedImages = renderer == "software" && !s.plainRenderer;
     s.glFlush = nullptr;
     if (renderer == "opengl" || renderer == "opengles2") {
         s.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
@@ -336,6 +347,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
 void CloseDisplay() {
     gfx::Display& s = gfx::Screen();
     gfx::DiscardBatch();
+    gfx::StopFillHelper();
     // Images and fonts belong to the display: the program reloads them after
     // every opening, and their old handles find nothing from now on.
     gfx::FreeAllImages();
@@ -350,6 +362,9 @@ void CloseDisplay() {
     s.window = nullptr;
     s.pixelWidth = s.pixelHeight = 0;
 }
+
+void seams::UsePlainRenderer(bool on) { PlatformState().plainRendererWanted = on; }
+seams::RendererCounts seams::CountRendererShortcuts() { return gfx::ShortcutCounts(); }
 
 bool DisplayIsOpen() { return gfx::Screen().renderer != nullptr; }
 int DisplayPixelWidth() { return gfx::Screen().pixelWidth; }
@@ -374,7 +389,7 @@ int VirtualHeight() { return gfx::VirtualH(); }
 
 void ClearBackBuffer() {
     gfx::Display& s = gfx::Screen();
-    if (gfx::Recording()) gfx::Record(DrawKind::Clear, 0, 0, 0, 0, 0, 0, "");
+    if (seams::drawWatcher) seams::drawWatcher(DrawKind::Clear, 0, 0, 0, 0, 0, 0, "");
     if (!s.renderer) return;
     gfx::QueueClear();
 }
@@ -391,7 +406,7 @@ void SubmitDraws() {
 
 void Present(bool waitForRefresh) {
     gfx::Display& s = gfx::Screen();
-    if (gfx::Recording()) gfx::Record(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
+    if (seams::drawWatcher) seams::drawWatcher(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
     // A frame exactly like the one on show is neither drawn nor shown again.
     if (s.renderer && gfx::FinishFrameDraws()) {
         SDL_RenderPresent(s.renderer);

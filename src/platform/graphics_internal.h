@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/seams.h"
 
 namespace platform::gfx {
 
@@ -93,8 +94,12 @@ struct Display {
     // untextured geometry (and of geometry that samples one texel).
     SDL_Texture* white = nullptr;
     std::string caption;
-    // SDL's software renderer: turned images are filled by FillTurnedImage.
+    // SDL's software renderer, not a plain one: turned images are filled by
+    // our own code (graphics_raster.cpp).
     bool fillsTurnedImages = false;
+    // Every frame is drawn and shown, even one the window already shows, and
+    // SDL fills turned images too (HERON_PLAIN_RENDERER=1, or the seam).
+    bool plainRenderer = false;
     // glFlush of an OpenGL renderer's context, for SubmitDraws; null otherwise.
     void (*glFlush)() = nullptr;
     // An OpenGL renderer's fences (null without them): Present lets the
@@ -148,6 +153,8 @@ void SubmitFrameSoFar();
 bool FinishFrameDraws();
 // The window lost its picture (exposed, resized): the next frame is shown.
 void ShowAgainNextFrame();
+// What the speed-ups did, counted where they happen.
+seams::RendererCounts& ShortcutCounts();
 
 // The state's transform: local coordinates (already in virtual units,
 // relative to the anchor) to display pixels, for an anchor at (x, y).
@@ -187,11 +194,9 @@ struct FillWork {
 void QueueFill(const FillWork& work);
 // Fills a run of them now, in order, straight into the window's surface.
 void FillTurnedImagesNow(const FillWork* works, size_t count);
-
-// ---- Recorder ------------------------------------------------------------
-bool Recording();
-void Record(DrawKind kind, Handle handle, int frame, float x, float y, float width,
-            float height, const std::string& text);
+// Ends the filler's helper thread, if one runs, and waits for it: the display
+// closes. The next long run starts a new one.
+void StopFillHelper();
 
 // ---- Shared helpers ------------------------------------------------------
 // Makes a texture from ARGB pixels; filtered picks linear scaling.

@@ -1,9 +1,9 @@
-// The pointer in virtual units, and the test harness's scripted position.
+// The pointer in virtual units, or a scripted position that stands in for it.
 #include <cmath>
 
 #include "platform/graphics_internal.h"
-#include "platform/harness.h"
 #include "platform/internal.h"
+#include "platform/seams.h"
 
 namespace platform {
 
@@ -38,13 +38,11 @@ bool PointerScripted() { return PointerState().scripted; }
 void ResetPointerScript() { PointerState() = {}; }
 }  // namespace internal
 
-namespace harness {
-void SetPointer(float x, float y) {
+void seams::ScriptPointer(float x, float y) {
     PointerState().scripted = true;
     PointerState().x = x;
     PointerState().y = y;
 }
-}  // namespace harness
 
 float PointerX() {
     float x, y;

@@ -8,9 +8,16 @@
 // the window's surface: for each row, the pixels whose centres fall inside
 // the image, each looked up in the frame (nearest pixel) and blended as SDL
 // would. Everything else still goes through SDL.
+//
+// Runs of many turned images are shared with one helper thread, started at
+// the first such run and stopped and joined when the display closes, so it
+// never outlives the window it draws into. A plain renderer
+// (Display::plainRenderer, see graphics_batch.cpp) never fills here: SDL
+// draws every turned image and the helper never starts.
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -159,11 +166,15 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
 // only, in the run's order, so the picture is the one a single thread makes.
 class RowHelper {
 public:
-    static RowHelper* Get() {
-        // Made once and never destroyed: the thread waits on it until the
-        // process ends, after static destructors have run.
-        static RowHelper* helper = std::thread::hardware_concurrency() >= 2 ? new RowHelper : nullptr;
-        return helper;
+    RowHelper() : thread_([this] { Run(); }) {}
+
+    ~RowHelper() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
     }
 
     void Fill(SDL_Surface* surface, const FillWork* works, size_t count) {
@@ -181,12 +192,11 @@ public:
     }
 
 private:
-    RowHelper() { std::thread([this] { Run(); }).detach(); }
-
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return done_ != posted_; });
+            changed_.wait(lock, [this] { return stopping_ || done_ != posted_; });
+            if (stopping_) return;
             lock.unlock();
             for (size_t i = 0; i < count_; ++i) FillRows(surface_, works_[i], 1);
             lock.lock();
@@ -201,7 +211,20 @@ private:
     const FillWork* works_ = nullptr;
     size_t count_ = 0;
     uint64_t posted_ = 0, done_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;  // last: it starts once everything it reads is set
 };
+
+// The helper while a display is open; none on a one-core machine.
+std::unique_ptr<RowHelper>& Helper() {
+    static std::unique_ptr<RowHelper> helper;
+    return helper;
+}
+
+RowHelper* StartedHelper() {
+    if (!Helper() && std::thread::hardware_concurrency() >= 2) Helper() = std::make_unique<RowHelper>();
+    return Helper().get();
+}
 
 // Below this many images a run is filled by one thread: handing it over
 // would cost more than it saves.
@@ -213,7 +236,8 @@ void FillTurnedImagesNow(const FillWork* works, size_t count) {
     SDL_Surface* surface = TargetSurface();
     if (!surface || count == 0) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    RowHelper* helper = count >= kSharedRun ? RowHelper::Get() : nullptr;
+    ShortcutCounts().turnedImagesFilled += count;
+    RowHelper* helper = count >= kSharedRun ? StartedHelper() : nullptr;
     if (helper) {
         helper->Fill(surface, works, count);
     } else {
@@ -221,5 +245,7 @@ void FillTurnedImagesNow(const FillWork* works, size_t count) {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
+
+void StopFillHelper() { Helper().reset(); }
 
 }  // namespace platform::gfx

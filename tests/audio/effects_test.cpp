@@ -9,6 +9,7 @@
 #include "audio/effects.h"
 #include "platform/audio.h"
 #include "platform/system.h"
+#include "platform/testing/harness.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 #include "support/temp_folder.h"
@@ -84,7 +85,7 @@ TEST_F(EffectsTest, ReusingASlotCutsOffAPlayingEffectButKeepsAFinishedChannel) {
 
     const platform::Handle second = ChannelTable[21];
     std::vector<float> out(2 * 4096);
-    platform::AudioMixForTest(out.data(), 4096);  // plays the short sound to its end
+    platform::harness::MixAudio(out.data(), 4096);  // plays the short sound to its end
     ASSERT_FALSE(platform::AudioIsPlaying(second));
     effectCursor = 20;
     PlayEffect(98, 1, 1, 0);

@@ -15,7 +15,7 @@
 #include "audio/song_file.h"
 #include "input/controls.h"
 #include "platform/audio.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "song_fixture.h"

@@ -8,7 +8,7 @@
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 #include "shell/log.h"
 #include "shell/settings.h"

@@ -8,6 +8,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "platform/graphics.h"
+#include "platform/testing/draw_recorder.h"
 #include "shell/settings.h"
 
 namespace {

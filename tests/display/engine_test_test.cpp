@@ -8,6 +8,7 @@
 #include "display/engine_test.h"
 #include "frame_fixture.h"
 #include "platform/system.h"
+#include "platform/testing/draw_recorder.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 

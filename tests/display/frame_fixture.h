@@ -12,7 +12,8 @@
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/draw_recorder.h"
+#include "platform/testing/harness.h"
 #include "support/framework_fixture.h"
 #include "support/temp_folder.h"
 

@@ -4,6 +4,7 @@
 #include "display/draw_helpers.h"
 #include "frame_fixture.h"
 #include "platform/key_codes.h"
+#include "platform/testing/draw_recorder.h"
 #include "shell/settings.h"
 
 namespace {

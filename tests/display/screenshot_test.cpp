@@ -10,7 +10,7 @@
 #include "display/frame.h"
 #include "platform/graphics.h"
 #include "platform/graphics_png_io.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "shell/log.h"
 #include "support/framework_fixture.h"
 #include "support/temp_folder.h"

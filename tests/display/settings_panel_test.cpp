@@ -14,6 +14,7 @@
 #include "input/controls.h"
 #include "platform/audio.h"
 #include "platform/key_codes.h"
+#include "platform/testing/draw_recorder.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"

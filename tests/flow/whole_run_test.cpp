@@ -11,8 +11,8 @@
 
 #include "display/frame.h"
 #include "game/heron_wren.h"
-#include "platform/harness.h"
 #include "platform/key_codes.h"
+#include "platform/testing/harness.h"
 #include "scores/scores.h"
 #include "shell/closing_screen.h"
 #include "shell/startup.h"

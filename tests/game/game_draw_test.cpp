@@ -5,6 +5,7 @@
 #include "game/game_draw.h"
 #include "game/game_frame.h"
 #include "game_fixture.h"
+#include "platform/testing/draw_recorder.h"
 
 namespace {
 

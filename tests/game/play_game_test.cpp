@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game_fixture.h"
 #include "platform/key_codes.h"
+#include "platform/testing/draw_recorder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "input/controls.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
 #include "shell/clock.h"

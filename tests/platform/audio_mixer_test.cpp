@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -68,7 +68,7 @@ protected:
     }
     static std::vector<Frame> Mix(int frames) {
         std::vector<float> out(2 * static_cast<size_t>(frames), 99.0f);
-        platform::AudioMixForTest(out.data(), frames);
+        platform::harness::MixAudio(out.data(), frames);
         std::vector<Frame> mixed;
         for (int f = 0; f < frames; ++f) mixed.push_back({out[2 * f], out[2 * f + 1]});
         return mixed;
@@ -343,9 +343,9 @@ TEST_F(Mixer, HandleZeroAndUnknownHandlesAreHarmless) {
     const Handle freed = platform::AudioNewChannel();
     platform::AudioFreeChannel(freed);
     EXPECT_EQ(platform::AudioCue(sound, freed), 0);
-    platform::AudioMixForTest(nullptr, 16);
+    platform::harness::MixAudio(nullptr, 16);
     float untouched = 5;
-    platform::AudioMixForTest(&untouched, 0);
+    platform::harness::MixAudio(&untouched, 0);
     EXPECT_EQ(untouched, 5);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/testing/draw_recorder.h"
 #include "support/temp_folder.h"
 
 namespace graphics_test {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "graphics_fixture.h"
+#include "platform/testing/draw_recorder.h"
 
 namespace graphics_test {
 namespace {

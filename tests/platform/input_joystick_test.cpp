@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/input.h"
 
 namespace {

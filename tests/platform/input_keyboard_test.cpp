@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input/control_names.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/input.h"
 #include "platform/input_keymap.h"
 #include "platform/key_codes.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 
 namespace {

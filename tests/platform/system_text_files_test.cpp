@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
+#include "platform/testing/draw_recorder.h"
 #include "scores/record_line.h"
 #include "screen_fixture.h"
 

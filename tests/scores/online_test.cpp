@@ -8,6 +8,7 @@
 
 #include "display/display_setup.h"
 #include "platform/key_codes.h"
+#include "platform/testing/draw_recorder.h"
 #include "scores/http_client.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"

@@ -5,6 +5,7 @@
 
 #include "display/assets.h"
 #include "platform/graphics.h"
+#include "platform/testing/draw_recorder.h"
 #include "scores/popups.h"
 #include "shell/plugged_game.h"
 

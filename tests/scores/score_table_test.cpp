@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/draw_recorder.h"
 #include "scores/dates.h"
 #include "scores/score_table.h"
 #include "scores/score_table_parts.h"

@@ -11,7 +11,7 @@
 #include "display/frame.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
 #include "scores/scores.h"

@@ -12,7 +12,7 @@
 #include "display/frame.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 #include "scores/scramble.h"
 #include "shell/clock.h"

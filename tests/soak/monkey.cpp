@@ -4,8 +4,8 @@
 #include <string>
 
 #include "display/frame.h"
-#include "platform/harness.h"
 #include "platform/key_codes.h"
+#include "platform/testing/harness.h"
 #include "shell/title_screen.h"
 
 namespace soak {

@@ -25,7 +25,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/graphics_png_io.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "platform/system.h"
 #include "scores/record_line.h"
 #include "scores/scores.h"
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
         ++tally.frames;
         tally.sleepsSinceFrame = 0;
         ++tally.framesOn[static_cast<int>(soak::CurrentScreen())];
-        platform::AudioMixForTest(sound.data(), 800);
+        platform::harness::MixAudio(sound.data(), 800);
         if (tally.frames % 500 == 0) {
             tally.heap.emplace_back(tally.frames, LiveHeapBytes());
             if (trace) std::printf("frame %lld on %s: live heap %.1f MB\n", tally.frames,

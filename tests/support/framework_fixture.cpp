@@ -8,7 +8,7 @@
 #include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/harness.h"
+#include "platform/testing/harness.h"
 #include "scores/badges.h"
 #include "scores/online.h"
 #include "scores/popups.h"

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/harness.h"
 #include "support/stand_in_identity.h"
+#include "platform/testing/harness.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../wav_writer.h"
+#include "wav_writer.h"
 #include "audio/music.h"
 #include "platform/audio.h"
 #include "platform/system.h"

@@ -1,9 +1,13 @@
-#include "platform/harness.h"
+// The test harness: a system source of its own, and scripted input,
+// pointer, joysticks, sound mixing and name look-ups through the platform's seams.
+#include "platform/testing/harness.h"
 
 #include <functional>
 
+#include "platform/audio_mixer.h"
 #include "platform/input_state.h"
 #include "platform/internal.h"
+#include "platform/seams.h"
 #include "platform/system_host_lookup.h"
 #include "platform/system_source.h"
 
@@ -128,6 +132,8 @@ void SetMouseButton(int button, bool down) {
         internal::ReleaseMouseButton(button);
 }
 
+void SetPointer(float x, float y) { seams::ScriptPointer(x, y); }
+
 void RequestClose(bool on) { internal::SetCloseRequested(on); }
 
 void SetFakeJoysticks(int count, int buttons) { internal::SetFakeJoysticks(count, buttons); }
@@ -149,8 +155,15 @@ void ThrowOnExit(bool on) { TakeOver().throwOnExit = on; }
 void SkipDiskSync(bool on) { TakeOver().skipDiskSync = on; }
 void ReuseDecodedSounds(bool on) { TakeOver().reuseDecodedSounds = on; }
 
+void MixAudioByHand(bool on) { seams::KeepDummyAudioPaused(on); }
+void MixAudio(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); }
+
+void UsePlainRenderer(bool on) { seams::UsePlainRenderer(on); }
+RendererCounts CountRendererShortcuts() { return seams::CountRendererShortcuts(); }
+
 void Reset() {
     TakeOver() = internal::HarnessState{};
+    seams::UsePlainRenderer(false);
     internal::ResetInputState();
     internal::SetFakeJoysticks(0, 0);
     internal::ResetPointerScript();

@@ -3,10 +3,13 @@
 // called at every presented frame, slow frames, a fixed date, a process exit
 // that throws instead of ending the test program and writes that do not wait
 // for the disk. From its first call on, the harness answers for the program's
-// clock, date, frames, exit and waits for the disk.
+// clock, date, frames, exit and waits for the disk. Part of the testing
+// library: tests, fuzz harnesses, benchmarks and the soak link it, the
+// program never does.
 #include <functional>
 #include <string>
 
+#include "platform/seams.h"
 #include "platform/system.h"
 
 namespace platform::harness {
@@ -62,10 +65,19 @@ void SkipDiskSync(bool on);
 // instruments thousands of times.
 void ReuseDecodedSounds(bool on);
 
-// Test programs mix sound themselves (AudioMixForTest): the "dummy" audio
-// device then stays paused, so it never takes samples away from them. Set once
-// at the start of a test program; Reset keeps it.
+// Test programs mix sound themselves (MixAudio): the "dummy" audio device
+// then stays paused, so it never takes samples away from them. Set once at the
+// start of a test program; Reset keeps it.
 void MixAudioByHand(bool on);
+// Mixes frames of interleaved stereo float samples as the device would.
+void MixAudio(float* stereoOut, int frames);
+
+// Displays opened while on skip neither an unchanged frame nor fill turned
+// images with our own code: every frame is drawn by SDL alone. Reset turns it off.
+void UsePlainRenderer(bool on);
+// What the renderer's speed-ups did since the program started.
+using seams::RendererCounts;
+RendererCounts CountRendererShortcuts();
 
 // While on, host-name look-ups wait (5 s at most) as behind a name server
 // that does not answer; numeric addresses are not looked up and pass.
