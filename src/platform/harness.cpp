@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/audio_mixer.h"
 #include "platform/input_state.h"
 #include "platform/internal.h"
 #include "platform/system_host_lookup.h"
@@ -148,6 +149,7 @@ void ThrowOnExit(bool on) { TakeOver().throwOnExit = on; }
 
 void SkipDiskSync(bool on) { TakeOver().skipDiskSync = on; }
 void ReuseDecodedSounds(bool on) { TakeOver().reuseDecodedSounds = on; }
+void SetMixRate(int hz) { internal::SetMixRate(hz); }
 
 void Reset() {
     TakeOver() = internal::HarnessState{};
