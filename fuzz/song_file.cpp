@@ -9,10 +9,20 @@
 #include "platform/testing/harness.h"
 #include "support/fuzz_support.h"
 
+namespace {
+constexpr int kMixRateDivisor = 10;
+constexpr int kFramesMixedPerStep = 800 / kMixRateDivisor;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::StartHeadless();
     static const bool instrumentsLoaded = [] {
         platform::AudioUseDriver("dummy");
+        // A tenth of the device's rate: each mixed frame steps ten samples
+        // into every sound, so a frame's mix still runs through the same span
+        // of each playing sound (to its end where the sound ends) with a
+        // tenth of the samples.
+        platform::harness::SetMixRate(platform::AudioMixRate() / kMixRateDivisor);
         // Every song start loads its two drum kits again from the shipped
         // files; their bytes never change here, so they are decoded once.
         platform::harness::ReuseDecodedSounds(true);
@@ -36,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartSong("fuzz", seed, beatMs);
     if (sequencer.musicPlaying != 1) fuzzing::Finding("a song that was read did not start");
     // Frames a step apart, so that the song's bars and sections come round quickly.
-    std::vector<float> out(2 * 800);
+    std::vector<float> out(2 * kFramesMixedPerStep);
     for (int frame = 0; frame < frames; ++frame) {
         platform::harness::AdvanceClock(static_cast<uint32_t>(sequencer.stepMs) + 1);
         MusicFrame();
-        platform::harness::MixAudio(out.data(), 800);
+        platform::harness::MixAudio(out.data(), kFramesMixedPerStep);
     }
     StopMusic();
     return 0;

@@ -2,6 +2,8 @@
 // recorded rate (the mixer resamples while it plays).
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -79,17 +81,39 @@ std::map<std::string, DecodedSound>& DecodedSounds() {
     return decoded;
 }
 
+// Whether the file holds exactly these bytes, read through in pieces on the
+// stack: a program that loads the same instruments thousands of times then
+// takes no memory for the file at each load.
+bool FileHolds(const std::string& path, const std::vector<Uint8>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    Uint8 piece[16384];
+    size_t matched = 0;
+    bool same = true;
+    while (same) {
+        const size_t got = std::fread(piece, 1, sizeof piece, file);
+        if (got == 0) break;
+        same = got <= bytes.size() - matched && std::memcmp(piece, bytes.data() + matched, got) == 0;
+        matched += got;
+    }
+    same = same && matched == bytes.size() && !std::ferror(file);
+    std::fclose(file);
+    return same;
+}
+
 }  // namespace
 
 Handle AudioLoadWav(const std::string& path, int /*flags: always play once*/) {
-    std::vector<Uint8> fileBytes;
-    if (path.empty() || !ReadWholeFile(path, fileBytes)) return 0;
+    if (path.empty()) return 0;
     const bool reuse = internal::Source().ReuseDecodedSounds();
     if (reuse) {
         const auto known = DecodedSounds().find(path);
-        if (known != DecodedSounds().end() && known->second.fileBytes == fileBytes)
+        if (known != DecodedSounds().end() && FileHolds(path, known->second.fileBytes))
             return internal::AddSound(known->second.sound);
     }
+    std::vector<Uint8> fileBytes;
+    if (!ReadWholeFile(path, fileBytes)) return 0;
     const std::vector<Uint8> readBytes = reuse ? fileBytes : std::vector<Uint8>();
     CutChunksToFile(fileBytes);
     SDL_RWops* file = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));

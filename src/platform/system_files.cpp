@@ -33,10 +33,10 @@ bool ChangeDir(const std::string& relativePath) {
         waysIn.pop_back();
         if (!entered) return false;
     }
+    // The system resolves a relative path from the current folder itself, so
+    // the folder's name is never asked for (an empty path stays put).
     std::error_code error;
-    const fs::path target = fs::current_path(error) / relativePath;
-    if (error) return false;
-    fs::current_path(target, error);
+    fs::current_path(relativePath.empty() ? fs::path(".") : fs::path(relativePath), error);
     if (fs::path(relativePath).is_absolute()) {
         waysIn.clear();  // a fresh start: nothing to come back out of
     } else if (!IsWayOut(relativePath)) {

@@ -37,18 +37,20 @@ bool ReadRecordLine(const std::string& plain, Scores& record) {
     const std::string bests = cut == std::string::npos ? plain : plain.substr(cut + kRecordSeparator.size());
     if (main.find('|') == std::string::npos) return false;
 
-    auto field = [&main](int k) { return TextField(main, "|", k); };
+    // Fields in order, each found from the end of the one before.
+    FieldReader field(main, "|");
     record = Scores{};
-    record.Score = TextToLong(field(1));
-    record.Name = Trim(field(2));
-    record.Badges = AbsoluteInt(field(3));
-    record.Timestamp = TextToLong(field(4));
-    record.Level = AbsoluteInt(field(5));
-    record.GameMode = AbsoluteInt(field(6));
-    record.GameFlags = AbsoluteInt(field(7));
-    record.Quit = AbsoluteInt(field(8));
+    record.Score = TextToLong(field.Next());
+    record.Name = Trim(field.Next());
+    record.Badges = AbsoluteInt(field.Next());
+    record.Timestamp = TextToLong(field.Next());
+    record.Level = AbsoluteInt(field.Next());
+    record.GameMode = AbsoluteInt(field.Next());
+    record.GameFlags = AbsoluteInt(field.Next());
+    record.Quit = AbsoluteInt(field.Next());
+    FieldReader best(bests, "|");
     for (int k = 1; k <= kBestCount; ++k) {
-        record.Best[static_cast<size_t>(k)] = AbsoluteInt(TextField(bests, "|", k));
+        record.Best[static_cast<size_t>(k)] = AbsoluteInt(best.Next());
     }
     return true;
 }

@@ -204,6 +204,28 @@ TEST_F(Mixer, ReusedDecodedSoundsFollowTheFileBytes) {
     platform::harness::Reset();
 }
 
+// A file cut short keeps the start of the bytes decoded before, yet it is a
+// different file: its own, shorter sound is heard.
+TEST_F(Mixer, ReusedDecodedSoundsNeedTheWholeFile) {
+    platform::harness::ReuseDecodedSounds(true);
+    const std::string whole = WavBytes(std::vector<int16_t>(4, 16384), 1, 48000);
+    const struct {
+        size_t cut;  // bytes left off the end
+        float fourthFrame;
+    } loads[] = {{0, 0.5f}, {4, 0.0f}, {0, 0.5f}};
+    for (const auto& load : loads) {
+        WriteFile("sound.wav", whole.substr(0, whole.size() - load.cut));
+        const Handle sound = platform::AudioLoadWav("sound.wav", 0);
+        sounds_.push_back(sound);
+        ASSERT_NE(sound, 0u) << "cut " << load.cut;
+        const Handle channel = Track(platform::AudioCue(sound));
+        platform::AudioResume(channel);
+        EXPECT_FLOAT_EQ(Mix(4)[3].left, load.fourthFrame) << "cut " << load.cut;
+        platform::AudioStop(channel);
+    }
+    platform::harness::Reset();
+}
+
 TEST_F(Mixer, ChangesWhilePlayingApplyAtOnce) {
     const Handle sound = Load(std::vector<int16_t>(100, 16384));
     const Handle channel = Track(platform::AudioCue(sound));

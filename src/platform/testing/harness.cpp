@@ -154,6 +154,7 @@ void ThrowOnExit(bool on) { TakeOver().throwOnExit = on; }
 
 void SkipDiskSync(bool on) { TakeOver().skipDiskSync = on; }
 void ReuseDecodedSounds(bool on) { TakeOver().reuseDecodedSounds = on; }
+void SetMixRate(int hz) { internal::SetMixRate(hz); }
 
 void MixAudioByHand(bool on) { seams::KeepDummyAudioPaused(on); }
 void MixAudio(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); }

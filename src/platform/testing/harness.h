@@ -65,6 +65,11 @@ void SkipDiskSync(bool on);
 // instruments thousands of times.
 void ReuseDecodedSounds(bool on);
 
+// The mixer makes this many frames per second (until a device opens again):
+// a program that mixes long stretches by hand runs through the same span of
+// every sound with fewer samples.
+void SetMixRate(int hz);
+
 // Test programs mix sound themselves (MixAudio): the "dummy" audio device
 // then stays paused, so it never takes samples away from them. Set once at the
 // start of a test program; Reset keeps it.
