@@ -30,6 +30,12 @@ bool ForEachTextLine(const std::string& path, size_t maxChars,
 // Writes a temporary file beside path and renames it over path, so a run
 // killed mid-write never leaves a half-written file. Returns success.
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// The same discipline for any bytes.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// A whole file, refused rather than read past maxBytes (files from elsewhere
+// may be any size); bytes is empty unless the answer is Read.
+enum class FileRead { Read, Missing, TooLarge, Failed };
+FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes);
 
 // A text file kept open for writing line by line (the log).
 Handle OpenTextWriter(const std::string& path);  // creates or empties

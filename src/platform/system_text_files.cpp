@@ -1,4 +1,5 @@
-// Whole 8-bit text files read and written by lines.
+// Whole files: 8-bit text read and written by lines, and bytes written aside
+// then renamed into place.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,12 +78,16 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-    if (path.empty()) return false;
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
     }
+    return WriteFileAtomic(path, bytes);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -95,6 +100,26 @@ bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string
     }
     SyncFolderOf(path);
     return true;
+}
+
+FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return FileRead::Missing;
+    char buffer[65536];
+    size_t got;
+    FileRead result = FileRead::Read;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (got > maxBytes - bytes.size()) {
+            result = FileRead::TooLarge;
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    if (result == FileRead::Read && std::ferror(file)) result = FileRead::Failed;
+    std::fclose(file);
+    if (result != FileRead::Read) bytes.clear();
+    return result;
 }
 
 }  // namespace platform
