@@ -125,7 +125,7 @@ std::string Unscramble(const std::string& scrambled, const std::string& key) {
     if (n < kShortestLayeredText) return kFailed;
     std::string v(n, '\0');
     for (size_t i = 1; i <= n; ++i) {
-        const unsigned byte = static_cast<unsigned>(HexToInt(scrambled.substr(2 * i - 2, 2)));
+        const unsigned byte = static_cast<unsigned>(HexToInt(std::string_view(scrambled).substr(2 * i - 2, 2)));
         v[i - 1] = static_cast<char>(byte ^ KeyCode(k, i));
     }
     std::string u;

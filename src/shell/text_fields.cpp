@@ -122,12 +122,14 @@ int64_t TextToLong(const std::string& text) {
     return static_cast<int64_t>(ParseWrapping<uint64_t>(text));
 }
 
-int32_t HexToInt(const std::string& text) {
+int32_t HexToInt(std::string_view text) {
     uint32_t value = 0;
     for (char c : text) {
+        // Capital letters A to F and the digits count; any other character
+        // (a space, a sign, a small letter) reads as 0, as TextToInt reads it.
         uint32_t digit = 0;
         if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-        else digit = static_cast<uint32_t>(TextToInt(std::string(1, c)));
+        else if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
         value = value * 16u + digit;
     }
     return static_cast<int32_t>(value);

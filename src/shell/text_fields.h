@@ -3,6 +3,7 @@
 // the program's files and replies goes through these. Positions count from 1.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Removes every character with a code from 0 to 32 at both ends.
 std::string Trim(const std::string& text);
@@ -28,6 +29,6 @@ private:
 
 int32_t TextToInt(const std::string& text);
 int64_t TextToLong(const std::string& text);
-int32_t HexToInt(const std::string& text);
+int32_t HexToInt(std::string_view text);
 std::string IniKey(const std::string& line);
 std::string IniValue(const std::string& line);

@@ -91,6 +91,7 @@ TEST(TextToNumberTest, HexToIntTakesOnlyUpperCaseLetters) {
     const std::pair<std::string, int32_t> cases[] = {
         {"FF", 255}, {"ff", 0}, {"1G", 16}, {"", 0}, {"0A", 10},
         {"7FFFFFFF", INT32_MAX}, {"FFFFFFFF", -1}, {"100000000", 0},
+        {" 1", 1}, {"-5", 5}, {"$A", 10}, {"+\xFF", 0},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(HexToInt(text), expected) << "'" << text << "'";
