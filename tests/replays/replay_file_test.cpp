@@ -100,7 +100,7 @@ TEST(ReplayCodec, WellSealedButHostileBodiesAreRefused) {
         {"not our magic", "GIF89a" + std::string(20, '\0'), ReplayProblem::NotAReplay},
         {"a newer format", Wrapped(names + noConditions + U32(0), 2), ReplayProblem::NewerFormat},
         {"format zero", Wrapped(names + noConditions + U32(0), 0), ReplayProblem::Damaged},
-        {"a run of no frames", Wrapped(names + noConditions + U32(3) + std::string("\5\0\0", 3)),
+        {"a run of no frames", Wrapped(names + noConditions + U32(3) + std::string("\5\0\0\5\0\3", 6)),
          ReplayProblem::Damaged},
         {"runs past the frame count", Wrapped(names + noConditions + U32(3) + std::string("\5\0\4", 3)),
          ReplayProblem::Damaged},
