@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/display_state.h"
 #include "game/game_state.h"
 
 namespace {
@@ -38,7 +37,7 @@ void StepReady(GameState& state, bool diveHeld) {
 
 void StepDive(GameState& state, bool steerLeft, bool steerRight) {
     Bird& bird = state.bird;
-    const float width = float(virtualWidth), floorY = float(16 * virtualHeight);
+    const float width = float(state.width), floorY = float(16 * state.height);
     if (state.slide < 64) state.slide += 1;
     if (steerLeft) bird.vx -= kSteer;
     if (steerRight) bird.vx += kSteer;

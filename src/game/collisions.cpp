@@ -6,7 +6,6 @@
 #include "game/game_state.h"
 #include "platform/graphics.h"
 #include "scores/popups.h"
-#include "shell/random.h"
 
 namespace {
 
@@ -43,11 +42,11 @@ void HitObject(GameState& state, int index) {
         ScoreTotal += 2 * state.notes * state.bounces;
         bird.vx = deflect;
         bird.vy = -std::fabs(4 * bird.vy);
-        PlayEffect(kBouncerEffect, RandReal(0.7, 1.3), 1, 0);
+        PlayEffect(kBouncerEffect, state.random.Real(0.7, 1.3), 1, 0);
     } else if (object.kind == kind::Note) {
         state.notes += 1;
         ScoreTotal += state.notes * state.bounces;
-        PlayEffect(kNoteEffect, RandReal(0.7, 1.3), 1, 0);
+        PlayEffect(kNoteEffect, state.random.Real(0.7, 1.3), 1, 0);
     }
     object.kind = kind::None;
 }

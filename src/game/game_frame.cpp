@@ -13,6 +13,22 @@ GameInput ReadGameInput() {
     return input;
 }
 
+namespace {
+constexpr uint16_t kDiveBit = 1, kLeftBit = 2, kRightBit = 4;
+}
+
+uint16_t InputWord(const GameInput& input) {
+    return uint16_t((input.dive ? kDiveBit : 0) | (input.left ? kLeftBit : 0) | (input.right ? kRightBit : 0));
+}
+
+GameInput InputFromWord(uint16_t word) {
+    GameInput input;
+    input.dive = (word & kDiveBit) != 0;
+    input.left = (word & kLeftBit) != 0;
+    input.right = (word & kRightBit) != 0;
+    return input;
+}
+
 void RunGameFrame(GameState& state, const GameInput& input) {
     ClearFrame(1);
     ResetDrawState();

@@ -1,5 +1,7 @@
 #pragma once
 // One frame of a game, everything before the frame routine: rules and drawing in their order.
+#include <cstdint>
+
 #include "game/game_state.h"
 
 struct GameInput {
@@ -9,4 +11,7 @@ struct GameInput {
 };
 
 GameInput ReadGameInput();
+// The input as a recording keeps it: dive 1, left 2, right 4.
+uint16_t InputWord(const GameInput& input);
+GameInput InputFromWord(uint16_t word);
 void RunGameFrame(GameState& state, const GameInput& input);

@@ -10,9 +10,13 @@ platform::Handle gameSprites = 0;
 void LoadGameImages() {
     EngineTest(60, 2);
     LoadInstruments();
-    const int masked = platform::kImageMasked, smooth = platform::kImageMasked | platform::kImageFiltered;
+    const int smooth = platform::kImageMasked | platform::kImageFiltered;
     gameLogo = platform::LoadImage("logo.png", smooth);
     menuSmooth = platform::LoadImageStrip("menu.png", 64, 64, 0, 4, smooth);
-    menuCrisp = platform::LoadImageStrip("menu.png", 64, 64, 0, 4, masked);
-    gameSprites = platform::LoadImageStrip("gfx.png", 64, 64, 0, 64, masked);
+    menuCrisp = platform::LoadImageStrip("menu.png", 64, 64, 0, 4, platform::kImageMasked);
+    LoadGameSprites();
+}
+
+void LoadGameSprites() {
+    gameSprites = platform::LoadImageStrip("gfx.png", 64, 64, 0, 64, platform::kImageMasked);
 }

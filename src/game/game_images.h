@@ -5,3 +5,5 @@
 extern platform::Handle gameSprites;  // the title art lives with the title screen
 
 void LoadGameImages();
+// The sprite strip alone: all the rules need (the collision shapes of the bird, notes and bouncers).
+void LoadGameSprites();

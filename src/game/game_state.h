@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "shell/random.h"
+
 // Records 0 to 49 are notes, 50 to 64 bouncers, 65 to 250 far scenery, 251 to 500 near scenery.
 inline constexpr int kObjectCount = 501;
 inline constexpr int kLastTarget = 64;  // notes and bouncers: the objects the bird can hit
@@ -54,13 +56,20 @@ struct GameState {
     float cameraTarget = 0;
     bool diveLatch = true;  // the dive control must be released before a dive
     bool leftWallArmed = false;
+    // The virtual size the world was built for: the walls, the floor and the
+    // scenery's wrap keep to it even if the display changes during the game.
+    int width = 1280, height = 960;
+    RandomGenerator random;  // seeded with the path; particles and pitches draw from it too
 };
 
 // The game in progress (or the last one); the score popups read its scroll.
 extern GameState game;
 
 // ---- World (world.cpp) -------------------------------------------------------
-// Resets the score and the state, seeds the generator with the path and builds its world.
+// Resets the score and the state, seeds the game's generator with the path and
+// builds its world for the virtual size width x height.
+void SetUpGame(GameState& state, int path, int width, int height);
+// The same for the display's virtual size.
 void SetUpGame(GameState& state, int path);
 void DriftFarScenery(GameState& state);
 void DriftNearScenery(GameState& state);

@@ -17,5 +17,5 @@ void StartUpHeronWren() {
 }  // namespace
 
 PluggedGame HeronWrenGame() {
-    return {StartUpHeronWren, LoadGameImages, PlayGame, [] { return game.scroll; }};
+    return {StartUpHeronWren, LoadGameImages, PlayGame, [] { return game.scroll; }, PlayRecordedGame};
 }

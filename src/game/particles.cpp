@@ -1,5 +1,4 @@
 #include "game/game_state.h"
-#include "shell/random.h"
 
 void SpawnParticle(GameState& state, int particleKind, int x, int y) {
     // The highest free slot first; with every slot in use the particle is not made.
@@ -7,17 +6,18 @@ void SpawnParticle(GameState& state, int particleKind, int x, int y) {
     while (slot >= 0 && state.particles[slot].kind != kind::None) --slot;
     if (slot < 0) return;
     Particle& particle = state.particles[slot];
+    RandomGenerator& random = state.random;
     particle.kind = particleKind;
-    particle.x = float(x + RandReal(-64, 64));
-    particle.y = float(y + RandReal(-64, 64));
-    particle.vx = RandReal(-0.3, 0.3);
-    particle.vy = RandReal(-16, -6);
+    particle.x = float(x + random.Real(-64, 64));
+    particle.y = float(y + random.Real(-64, 64));
+    particle.vx = random.Real(-0.3, 0.3);
+    particle.vy = random.Real(-16, -6);
     // Note particles burst every way; bouncer particles float up.
     if (particleKind == kind::Note) {
-        particle.vx = RandReal(-8, 8);
-        particle.vy = RandReal(-5, 5);
+        particle.vx = random.Real(-8, 8);
+        particle.vy = random.Real(-5, 5);
     }
-    particle.life = float(RandInt(400, 600));
+    particle.life = float(random.Int(400, 600));
 }
 
 bool StepParticle(Particle& particle) {

@@ -3,11 +3,14 @@
 #include "display/frame.h"
 #include "game/game_draw.h"
 #include "game/game_frame.h"
+#include "game/game_images.h"
 #include "game/game_state.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "replays/replay_keeping.h"
 #include "scores/name_entry.h"
+#include "scores/popups.h"
 #include "scores/scores.h"
 #include "shell/clock.h"
 #include "shell/identity.h"
@@ -23,18 +26,48 @@ void WaitAfterGame() {
     while (platform::ElapsedMs(start, ClockMs()) < kEndPauseMs) platform::SleepMs(5);
 }
 
-}  // namespace
-
-void PlayGame() {
-    SetUpGame(game, currentGameMode);
-    while (game.endCode == 0) {
-        RunGameFrame(game, ReadGameInput());
-        if (FinishFrame(mouseGame) == kQuitCode) game.endCode = kQuitCode;
-    }
+void ShowFinalGameOver() {
     platform::Present(true);
     DrawFinalGameOver();
     WaitAfterGame();
+}
+
+}  // namespace
+
+void PlayGame() {
+    Replay recording = StartRecording();
+    SetUpGame(game, currentGameMode);
+    while (game.endCode == 0) {
+        const GameInput input = ReadGameInput();
+        recording.frames.push_back(InputWord(input));
+        RunGameFrame(game, input);
+        if (FinishFrame(mouseGame) == kQuitCode) game.endCode = kQuitCode;
+    }
+    recording.score = ScoreTotal;
+    KeepRecording(recording);
+    ShowFinalGameOver();
     pauseState = kPauseNone;
     EnterName();
     RecordGame(game.endCode == kQuitCode ? 1 : 0);
+}
+
+ReplayOutcome PlayRecordedGame(const Replay& replay, ReplayMode mode) {
+    // Checked headless, the sprites are not loaded yet: the collisions need their shapes.
+    if (gameSprites == 0) LoadGameSprites();
+    ReplayOutcome outcome;
+    if (gameSprites == 0) {
+        outcome.playable = false;
+        return outcome;
+    }
+    SetUpGame(game, currentGameMode);
+    for (const uint16_t word : replay.frames) {
+        if (game.endCode != 0) break;
+        RunGameFrame(game, InputFromWord(word));
+        ++outcome.frames;
+        if (mode == ReplayMode::Watch && FinishFrame(mouseGame) == kQuitCode) break;  // the watcher quit
+    }
+    outcome.score = ScoreTotal;
+    outcome.finished = game.endCode == 1;
+    if (mode == ReplayMode::Watch) ShowFinalGameOver();
+    return outcome;
 }

@@ -84,6 +84,10 @@ bool AutoMidHandleOn();
 // ---- Images ----------------------------------------------------------------
 enum ImageFlags { kImageMasked = 1, kImageFiltered = 2, kImageDynamic = 8 };
 Handle LoadImage(const std::string& path, int flags);
+// While on and no display is open, images load for their shapes alone: the
+// collision test works on them and every draw of them is skipped. A game's
+// rules can then step with nothing drawn (checking a recording headless).
+void LoadShapesWithoutDisplay(bool on);
 // A strip of equal cells read left to right, top to bottom, starting at firstCell.
 Handle LoadImageStrip(const std::string& path, int cellWidth, int cellHeight,
                       int firstCell, int cellCount, int flags);

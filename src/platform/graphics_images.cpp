@@ -26,6 +26,9 @@ void Destroy(Image& image) {
     }
 }
 
+// With a renderer, or as shapes alone while that is asked for.
+bool CanLoadImages() { return Screen().renderer || Screen().shapesOnly; }
+
 uint32_t ToArgb(const uint8_t* rgba) {
     return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
 }
@@ -34,7 +37,7 @@ uint32_t ToArgb(const uint8_t* rgba) {
 // gutter, builds the texture and registers the image.
 Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>& frames, int flags) {
     SDL_Renderer* renderer = Screen().renderer;
-    if (!renderer || width <= 0 || height <= 0 || frames.empty()) return 0;
+    if (!CanLoadImages() || width <= 0 || height <= 0 || frames.empty()) return 0;
     auto image = std::make_unique<Image>();
     image->width = width;
     image->height = height;
@@ -45,7 +48,7 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
     image->textureWidth = image->columns * (width + 1) + 1;
     image->textureHeight = rows * (height + 1) + 1;
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
         (image->textureWidth > info.max_texture_width || image->textureHeight > info.max_texture_height)) {
         return 0;
     }
@@ -67,9 +70,11 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
         }
         image->opaque.push_back(opaque);
     }
-    image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
-                                 (flags & kImageFiltered) != 0);
-    if (!image->texture) return 0;
+    if (renderer) {
+        image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
+                                     (flags & kImageFiltered) != 0);
+        if (!image->texture) return 0;
+    }
     // Dynamic images change after loading: they keep neither outlines nor pixels.
     if (!(flags & kImageDynamic)) {
         // A filtered frame's edge pixels blend into their neighbours.
@@ -165,9 +170,11 @@ bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
 
 }  // namespace gfx
 
+void LoadShapesWithoutDisplay(bool on) { gfx::Screen().shapesOnly = on; }
+
 Handle LoadImage(const std::string& path, int flags) {
     gfx::RgbaPixels png;
-    if (!gfx::Screen().renderer || !gfx::ReadPng(path, png)) return 0;
+    if (!gfx::CanLoadImages() || !gfx::ReadPng(path, png)) return 0;
     return gfx::Register(png.width, png.height,
                          gfx::CutCells(png, png.width, png.height, 0, 1, (flags & kImageMasked) != 0), flags);
 }
@@ -176,7 +183,7 @@ Handle LoadImageStrip(const std::string& path, int cellWidth, int cellHeight, in
                       int flags) {
     if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return 0;
     gfx::RgbaPixels png;
-    if (!gfx::Screen().renderer || !gfx::ReadPng(path, png)) return 0;
+    if (!gfx::CanLoadImages() || !gfx::ReadPng(path, png)) return 0;
     if (cellWidth > png.width || cellHeight > png.height) return 0;
     return gfx::Register(cellWidth, cellHeight,
                          gfx::CutCells(png, cellWidth, cellHeight, firstCell, cellCount, (flags & kImageMasked) != 0),

@@ -100,6 +100,8 @@ struct Display {
     // Every frame is drawn and shown, even one the window already shows, and
     // SDL fills turned images too (HERON_PLAIN_RENDERER=1, or the seam).
     bool plainRenderer = false;
+    // Images load without a renderer, as shapes only (LoadShapesWithoutDisplay).
+    bool shapesOnly = false;
     // glFlush of an OpenGL renderer's context, for SubmitDraws; null otherwise.
     void (*glFlush)() = nullptr;
     // An OpenGL renderer's fences (null without them): Present lets the

@@ -13,6 +13,7 @@ struct Replay {
     std::string version;  // the program version that recorded it
     // What the world and the rules were built from ("path" = "1"), in order.
     std::vector<std::pair<std::string, std::string>> conditions;
+    int32_t score = 0;             // the score the game reached when it recorded this
     std::vector<uint16_t> frames;  // one input word per game frame
 
     // The value recorded for key, or "" when it was not recorded.

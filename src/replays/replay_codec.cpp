@@ -2,7 +2,7 @@
 //   "RPLY", format byte, body length (4 bytes), body, CRC-32 of all before it (4 bytes)
 // The body: game and version as short strings (a length byte, then the
 // bytes), a count byte and that many key/value pairs of short strings, the
-// frame count (4 bytes), then runs of equal input words: the word (2 bytes)
+// score the recording game reached (4 bytes, signed), the frame count (4 bytes), then runs of equal input words: the word (2 bytes)
 // and how many frames it lasts, in 7-bit groups, low group first. A minute of
 // play is a few hundred runs, so a few hundred bytes to a few kilobytes.
 #include "replays/replay.h"
@@ -104,6 +104,9 @@ ReplayProblem ReadBody(BodyReader& body, Replay& replay) {
         if (!body.ShortString(key) || !body.ShortString(value)) return ReplayProblem::Damaged;
         replay.conditions.emplace_back(std::move(key), std::move(value));
     }
+    uint32_t score = 0;
+    if (!body.U32(score)) return ReplayProblem::Damaged;
+    replay.score = int32_t(score);
     if (!body.U32(frameCount)) return ReplayProblem::Damaged;
     if (frameCount > kReplayMaxFrames) return ReplayProblem::TooLong;
     replay.frames.reserve(frameCount);
@@ -134,6 +137,7 @@ std::string EncodeReplay(const Replay& replay) {
         PutShortString(body, replay.conditions[i].first);
         PutShortString(body, replay.conditions[i].second);
     }
+    PutU32(body, uint32_t(replay.score));
     PutU32(body, uint32_t(replay.frames.size()));
     for (size_t start = 0; start < replay.frames.size();) {
         size_t end = start + 1;

@@ -37,11 +37,24 @@ bool SplitHostAndPort(const std::string& text, std::string& host, int& port) {
 
 }  // namespace
 
+std::string replayFileOption, gifFileOption;
+
 bool ReadCommandLine(int argc, const char* const* argv, std::string& error, CommandLineRequest& request) {
     request = CommandLineRequest::Play;
+    std::string serverText, watchFile, checkFile, gifFile;
+    // Options that take a value, as "--option VALUE" or "--option=VALUE".
+    const struct {
+        const char* name;
+        const char* valueName;
+        std::string* value;
+    } valueOptions[] = {
+        {kScoreServerOption, "HOST[:PORT]", &serverText},
+        {"--replay", "FILE", &watchFile},
+        {"--check-replay", "FILE", &checkFile},
+        {"--gif", "OUT.gif", &gifFile},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        std::string value;
         if (option == "--help" || option == "-h") {
             request = CommandLineRequest::Help;
             return true;
@@ -50,28 +63,51 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
             request = CommandLineRequest::Version;
             return true;
         }
-        if (option == kScoreServerOption) {
-            if (i + 1 >= argc) {
-                error = std::string(kScoreServerOption) + " needs a server: " + kScoreServerOption + " HOST[:PORT]";
-                return false;
+        bool known = false;
+        for (const auto& o : valueOptions) {
+            const std::string name = o.name;
+            if (option == name) {
+                if (i + 1 >= argc) {
+                    error = name + " needs a value: " + name + " " + o.valueName;
+                    return false;
+                }
+                *o.value = argv[++i];
+            } else if (option.rfind(name + "=", 0) == 0) {
+                *o.value = option.substr(name.size() + 1);
+            } else {
+                continue;
             }
-            value = argv[++i];
-        } else if (option.rfind(std::string(kScoreServerOption) + "=", 0) == 0) {
-            value = option.substr(std::string(kScoreServerOption).size() + 1);
-        } else {
+            known = true;
+            break;
+        }
+        if (!known) {
             error = "unknown option " + option + " (" + ProgramName() + " --help lists the options)";
             return false;
         }
+    }
+    if (!serverText.empty()) {
         std::string host;
         int port = 80;
-        if (!SplitHostAndPort(value, host, port)) {
-            error = "not a score server: " + value + " (give HOST or HOST:PORT, the port from 1 to 65535)";
+        if (!SplitHostAndPort(serverText, host, port)) {
+            error = "not a score server: " + serverText + " (give HOST or HOST:PORT, the port from 1 to 65535)";
             return false;
         }
         scoreServerHost = host;
         scoreServerPort = port;
         onlineEnabled = 1;
     }
+    if (!watchFile.empty() && !checkFile.empty()) {
+        error = "--replay and --check-replay cannot be given together";
+        return false;
+    }
+    if (!gifFile.empty() && watchFile.empty()) {
+        error = "--gif needs a replay to draw: --replay FILE --gif OUT.gif";
+        return false;
+    }
+    if (!watchFile.empty()) request = CommandLineRequest::WatchReplay;
+    if (!checkFile.empty()) request = CommandLineRequest::CheckReplay;
+    replayFileOption = watchFile.empty() ? checkFile : watchFile;
+    gifFileOption = gifFile;
     return true;
 }
 
@@ -79,7 +115,7 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
     CommandLineRequest request;
     if (!ReadCommandLine(argc, argv, error, request)) return false;
     if (request == CommandLineRequest::Play) return true;
-    error = "this program does not take --help or --version";
+    error = "this program takes only --score-server";
     return false;
 }
 
@@ -87,6 +123,8 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
 std::string UsageText() {
     const std::string program = ProgramName();
     return "Usage: " + program + " [--score-server HOST[:PORT]]\n"
+           "       " + program + " --replay FILE [--gif OUT.gif]\n"
+           "       " + program + " --check-replay FILE\n"
            "       " + program + " --help | --version\n"
            "\n" +
            GameTitle() + ", " + Identity().summary + "\n" +
@@ -95,14 +133,22 @@ std::string UsageText() {
            "  --score-server HOST[:PORT]  share scores through the score server at HOST\n"
            "                              (port 80 when none is given; write an IPv6\n"
            "                              address with a port as [ADDRESS]:PORT)\n"
+           "  --replay FILE               watch a recorded game, then exit\n"
+           "  --gif OUT.gif               with --replay: draw the whole game into an\n"
+           "                              animated GIF instead, with no window\n"
+           "  --check-replay FILE         play a recorded game with no window and no\n"
+           "                              sound and print its path, frames and score\n"
            "  -h, --help                  show this help and exit\n"
            "  --version                   show the name and version and exit\n"
            "\n"
-           "Settings, scores, screenshots and the log (Debug.txt) are kept in the Files\n"
-           "folder beside the program.\n"
+           "Settings, scores, replays, screenshots and the log (Debug.txt) are kept in\n"
+           "the Files folder beside the program.\n"
            "\n"
-           "Exit codes: 0 closed normally, 1 no display could be opened, 2 a mistake on\n"
-           "the command line.\n";
+           "Exit codes: 0 closed normally, 1 no display could be opened (or a replay\n"
+           "that is damaged or does not give its recorded score), 2 a mistake on the\n"
+           "command line.\n";
 }
 
-std::string VersionLine() { return ProgramName() + " (" + GameTitle() + ") " + HERON_VERSION + "\n"; }
+std::string ProgramVersion() { return HERON_VERSION; }
+
+std::string VersionLine() { return ProgramName() + " (" + GameTitle() + ") " + ProgramVersion() + "\n"; }

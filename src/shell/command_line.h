@@ -1,13 +1,18 @@
 #pragma once
 // The program's options. Without any, the game runs as it always does.
 //   --score-server HOST[:PORT]   use the online scores of that server (port 80 when none is given)
+//   --replay FILE [--gif OUT]    watch a recorded game (or draw it into a GIF), then exit
+//   --check-replay FILE          step a recorded game with nothing shown and print its outcome
 //   -h, --help                   the usage on standard output
 //   --version                    the name and version on standard output
 #include <string>
 
 // What the command line asks for: the game itself, or one of the answers that
 // are printed before anything is opened.
-enum class CommandLineRequest { Play, Help, Version };
+enum class CommandLineRequest { Play, Help, Version, WatchReplay, CheckReplay };
+
+// The replay of --replay or --check-replay, and the GIF --gif asks for ("" when not given).
+extern std::string replayFileOption, gifFileOption;
 
 // Reads the options into onlineEnabled and the score server's host and port.
 // False, with a message for the player in error, when an option is not
@@ -20,3 +25,5 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error);
 // The text --help prints, and the line --version prints.
 std::string UsageText();
 std::string VersionLine();
+// The version alone ("1.0.0").
+std::string ProgramVersion();

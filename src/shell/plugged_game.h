@@ -1,9 +1,11 @@
 #pragma once
 // The game the framework runs. The framework never includes a game's own
 // headers: main.cpp plugs this week's game in here (tests plug in a stand-in),
-// and the framework calls it at these four points only.
+// and the framework calls it at these points only.
 #include <functional>
 
+#include "replays/replay.h"
+#include "replays/replay_playback.h"
 #include "shell/identity.h"
 
 struct PluggedGame {
@@ -11,6 +13,10 @@ struct PluggedGame {
     std::function<void()> loadAssets;   // its images, at every display setup
     std::function<void()> play;         // one game on the path the title screen chose
     std::function<float()> viewScroll;  // world y at the top of the screen; score popups follow it
+    // Plays a recording on the path and virtual size the framework has set
+    // from it: drawn and paced when watched, stepped with nothing drawn when
+    // checked (images are then loaded as shapes only). Empty: the game records nothing.
+    std::function<ReplayOutcome(const Replay&, ReplayMode)> playRecording;
 };
 
 // Who the game is: its names, folder, texts and run-wide values. Plugged in
@@ -22,3 +28,5 @@ void StartUpPluggedGame();
 void LoadPluggedGameAssets();
 void PlayPluggedGame();
 float PluggedGameScroll();
+bool PluggedGamePlaysRecordings();
+ReplayOutcome PlayPluggedRecording(const Replay& replay, ReplayMode mode);

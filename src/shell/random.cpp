@@ -9,40 +9,42 @@ constexpr int32_t kMultiplier = 48271;
 // Schrage's split of the modulus: kModulus = kMultiplier * kQuotient + kRemainder.
 constexpr int32_t kQuotient = 44488;
 constexpr int32_t kRemainder = 3399;
-// Seeds that would leave the generator stuck at 0 or at the modulus start here instead.
-constexpr int32_t kFallbackState = 4660;
 
-int32_t state = kFallbackState;
-
-int32_t Step() {
-    // Schrage's method: multiplier * state mod (2^31 - 1) without a 64-bit product.
-    state = (state % kQuotient) * kMultiplier - (state / kQuotient) * kRemainder;
-    if (state < 0) state += kModulus;
-    return state;
-}
+RandomGenerator shared;
 
 }  // namespace
 
-void SeedRandom(int32_t seed) {
-    state = int32_t(uint32_t(seed) & 0x7FFFFFFFu);
-    if (state == 0 || state == kModulus) state = kFallbackState;
+void RandomGenerator::Seed(int32_t seed) {
+    const int32_t fallback = RandomGenerator{}.state_;
+    state_ = int32_t(uint32_t(seed) & 0x7FFFFFFFu);
+    if (state_ == 0 || state_ == kModulus) state_ = fallback;
 }
 
-int32_t RandomState() { return state; }
+int32_t RandomGenerator::Step() {
+    // Schrage's method: multiplier * state mod (2^31 - 1) without a 64-bit product.
+    state_ = (state_ % kQuotient) * kMultiplier - (state_ / kQuotient) * kRemainder;
+    if (state_ < 0) state_ += kModulus;
+    return state_;
+}
 
-void ResetRandom() { state = kFallbackState; }
-
-double RandUnit() {
+double RandomGenerator::Unit() {
     // Two steps give 29 + 27 bits of a fraction below 1.
     const int32_t high = Step();
     const int32_t low = Step();
     return (double(high & 0x1FFFFFFC) + double(low & 0x1FFFFFF8) / 134217728.0) / 536870912.0;
 }
 
-int RandInt(int a, int b) {
+int RandomGenerator::Int(int a, int b) {
     // Bounds given the wrong way round still give a number between them.
     if (a > b) std::swap(a, b);
-    return a + int(RandUnit() * (double(b) - double(a) + 1.0));
+    return a + int(Unit() * (double(b) - double(a) + 1.0));
 }
 
-double RandReal(double a, double b) { return a + RandUnit() * (b - a); }
+double RandomGenerator::Real(double a, double b) { return a + Unit() * (b - a); }
+
+void SeedRandom(int32_t seed) { shared.Seed(seed); }
+int32_t RandomState() { return shared.State(); }
+void ResetRandom() { shared = RandomGenerator{}; }
+double RandUnit() { return shared.Unit(); }
+int RandInt(int a, int b) { return shared.Int(a, b); }
+double RandReal(double a, double b) { return shared.Real(a, b); }

@@ -1,13 +1,30 @@
 #pragma once
-// The program's one random generator: the minimal-standard generator with
-// multiplier 48271. The same seed always gives the same draws, which makes
-// each path the same world every time.
+// The minimal-standard generator with multiplier 48271. The same seed always
+// gives the same draws, which makes each path the same world every time.
+// The program shares one generator (the free functions below); a game keeps
+// its own in its state, so that nothing outside the game (the pause menu's
+// scatter, the name entry) changes what the game draws next, and a recorded
+// game plays back the same.
 #include <cstdint>
 
+class RandomGenerator {
+public:
+    void Seed(int32_t seed);
+    int32_t State() const { return state_; }
+    int Int(int a, int b);            // a..b inclusive
+    double Real(double a, double b);  // a up to b, in double like the draw itself
+    double Unit();                    // one real draw in [0, 1)
+
+private:
+    int32_t Step();
+    int32_t state_ = 4660;  // also where a seed that would leave the generator stuck starts
+};
+
+// The program's shared generator.
 void SeedRandom(int32_t seed);
 int32_t RandomState();
-int RandInt(int a, int b);            // a..b inclusive
-double RandReal(double a, double b);  // a up to b, in double like the draw itself
-double RandUnit();                    // one real draw in [0, 1)
+int RandInt(int a, int b);
+double RandReal(double a, double b);
+double RandUnit();
 // Back to the state the program starts with (tests).
 void ResetRandom();

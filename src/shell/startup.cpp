@@ -18,6 +18,7 @@
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
+#include "shell/replay_commands.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
 #include "shell/title_screen.h"
@@ -50,6 +51,12 @@ void OpenDataFolderAndLog(const std::string& baseFolder) {
 }
 
 }  // namespace
+
+void EnterGameFolderQuietly(const std::string& baseFolder) {
+    platform::ChangeDir(baseFolder.empty() ? platform::ExecutableDir() : baseFolder);
+    platform::ChangeDir(kDataFolder);
+    platform::ChangeDir(GameFolder());
+}
 
 // The wait keeps pumping events (SleepMs does), so the window stays
 // responsive; a clock that wraps during loading still waits right.
@@ -110,10 +117,12 @@ int Main(int argc, const char* const* argv) {
         return 2;
     }
     // Answered before any window, folder or file is touched.
-    if (request != CommandLineRequest::Play) {
+    if (request == CommandLineRequest::Help || request == CommandLineRequest::Version) {
         std::cout << (request == CommandLineRequest::Help ? UsageText() : VersionLine()) << std::flush;
         return 0;
     }
+    if (request == CommandLineRequest::CheckReplay) return CheckReplayCommand(replayFileOption);
+    if (request == CommandLineRequest::WatchReplay) return WatchReplayCommand(replayFileOption);
     if (!StartUp()) {
         CloseLog();
         platform::ShutdownPlatform();

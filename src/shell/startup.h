@@ -9,6 +9,9 @@
 // Returns false when no display could be opened (the message is already on
 // standard error and in the log).
 bool StartUp(const std::string& baseFolder = {});
+// Into the game folder inside "Files/" (where the game's pictures lie) and
+// nothing else: no log, no settings, no display.
+void EnterGameFolderQuietly(const std::string& baseFolder = {});
 // Waits, without drawing, until 2.5 s have passed since t0 (a ClockMs
 // reading): display setup and loading take at least that long together.
 void WaitForMinimumLoadingTime(int32_t t0);

@@ -7,6 +7,7 @@
 #include "display/display_state.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/notifications.h"
 #include "display/settings_panel.h"
 #include "input/control_names.h"
 #include "input/controls.h"
@@ -14,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
+#include "replays/replay_playback.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
@@ -190,6 +192,31 @@ void PlayGameFromTitle(const Layout& l) {
     titleState.slideIn = 0;
 }
 
+bool ControlUsesKey(int code) {
+    for (int control : ControlTable)
+        if (control == code) return true;
+    return false;
+}
+
+// F5 watches the best kept game of the chosen path, unless a player has made
+// F5 one of their controls. The screen shows nothing of it until it is used.
+void CheckWatchKey(const Layout& l) {
+    if (!platform::KeyHit(key::F5) || ControlUsesKey(key::F5) || LoginFormHoldsKeys()) return;
+    PlayEffect(kMenuEffect, 1.5f, 1, 0);
+    StopMusicTrack();
+    platform::MovePointer(float(l.width), float(l.height));
+    std::string problem;
+    if (!WatchBestRecording(currentGameMode, problem)) {
+        AddNotification(problem, 1);
+        return;
+    }
+    graphScroll = 0;
+    markIndex = 0;
+    titleState.backFromGame = true;
+    titleState.startLatch = true;
+    titleState.slideIn = 0;
+}
+
 bool StartControlHeld() {
     static const int kStartActions[] = {action::Button1, action::Button2, action::Button3,
                                         action::Button4, action::Up,      action::Down};
@@ -282,6 +309,7 @@ void TitleFrame() {
     DrawSettingsHint();
     DrawStartPrompt(l);
     CheckStart(l);
+    CheckWatchKey(l);
 
     // Taken after the start check, so after a game the paths and logo slide in afresh.
     const int slideOffset = 800 - 25 * titleState.slideIn;

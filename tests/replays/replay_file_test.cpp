@@ -17,12 +17,14 @@ Replay Sample(size_t frames, size_t framesPerChange) {
     replay.game = "#7 : Test Game";
     replay.version = "1.0.0";
     replay.conditions = {{"path", "1"}, {"virtualWidth", "1280"}};
+    replay.score = -123456;  // signed, and every byte of it differs
     for (size_t i = 0; i < frames; ++i) replay.frames.push_back(uint16_t((i / framesPerChange) % 5));
     return replay;
 }
 
 bool Same(const Replay& a, const Replay& b) {
-    return a.game == b.game && a.version == b.version && a.conditions == b.conditions && a.frames == b.frames;
+    return a.game == b.game && a.version == b.version && a.conditions == b.conditions && a.score == b.score &&
+           a.frames == b.frames;
 }
 
 TEST(ReplayCodec, WhatIsWrittenIsReadBack) {
@@ -96,22 +98,22 @@ TEST(ReplayCodec, WellSealedButHostileBodiesAreRefused) {
         std::string bytes;
         ReplayProblem expected;
     } cases[] = {
-        {"a sound body", Wrapped(names + noConditions + U32(3) + std::string("\5\0\3", 3)), ReplayProblem::None},
+        {"a sound body", Wrapped(names + noConditions + U32(0) + U32(3) + std::string("\5\0\3", 3)), ReplayProblem::None},
         {"not our magic", "GIF89a" + std::string(20, '\0'), ReplayProblem::NotAReplay},
-        {"a newer format", Wrapped(names + noConditions + U32(0), 2), ReplayProblem::NewerFormat},
-        {"format zero", Wrapped(names + noConditions + U32(0), 0), ReplayProblem::Damaged},
-        {"a run of no frames", Wrapped(names + noConditions + U32(3) + std::string("\5\0\0\5\0\3", 6)),
+        {"a newer format", Wrapped(names + noConditions + U32(0) + U32(0), 2), ReplayProblem::NewerFormat},
+        {"format zero", Wrapped(names + noConditions + U32(0) + U32(0), 0), ReplayProblem::Damaged},
+        {"a run of no frames", Wrapped(names + noConditions + U32(0) + U32(3) + std::string("\5\0\0\5\0\3", 6)),
          ReplayProblem::Damaged},
-        {"runs past the frame count", Wrapped(names + noConditions + U32(3) + std::string("\5\0\4", 3)),
+        {"runs past the frame count", Wrapped(names + noConditions + U32(0) + U32(3) + std::string("\5\0\4", 3)),
          ReplayProblem::Damaged},
-        {"bytes after the last run", Wrapped(names + noConditions + U32(3) + std::string("\5\0\3\0", 4)),
+        {"bytes after the last run", Wrapped(names + noConditions + U32(0) + U32(3) + std::string("\5\0\3\0", 4)),
          ReplayProblem::Damaged},
         {"a run length that never ends",
-         Wrapped(names + noConditions + U32(3) + std::string("\5\0", 2) + std::string(6, '\x80') + '\1'),
+         Wrapped(names + noConditions + U32(0) + U32(3) + std::string("\5\0", 2) + std::string(6, '\x80') + '\1'),
          ReplayProblem::Damaged},
-        {"more frames than an hour", Wrapped(names + noConditions + U32(kReplayMaxFrames + 1)),
+        {"more frames than an hour", Wrapped(names + noConditions + U32(0) + U32(kReplayMaxFrames + 1)),
          ReplayProblem::TooLong},
-        {"four billion frames", Wrapped(names + noConditions + U32(0xFFFFFFFF)), ReplayProblem::TooLong},
+        {"four billion frames", Wrapped(names + noConditions + U32(0) + U32(0xFFFFFFFF)), ReplayProblem::TooLong},
         {"too many conditions", Wrapped(names + char(kReplayMaxConditions + 1)), ReplayProblem::Damaged},
         {"a string past the end", Wrapped(std::string("\xFFg", 2)), ReplayProblem::Damaged},
     };

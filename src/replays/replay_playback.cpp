@@ -1,0 +1,66 @@
+#include "replays/replay_playback.h"
+
+#include "display/display_state.h"
+#include "display/frame_state.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "replays/replay_files.h"
+#include "replays/replay_keeping.h"
+#include "scores/scores.h"
+#include "shell/identity.h"
+#include "shell/plugged_game.h"
+
+namespace {
+
+// Puts the chosen path, the virtual size and the pause state back as they were.
+class PlaybackScope {
+public:
+    PlaybackScope(const RecordedConditions& recorded, ReplayMode mode)
+        : path_(currentGameMode), width_(virtualWidth), height_(virtualHeight), pause_(pauseState), mode_(mode) {
+        currentGameMode = recorded.path;
+        virtualWidth = recorded.virtualWidth;
+        virtualHeight = recorded.virtualHeight;
+        if (mode_ == ReplayMode::Watch) {
+            // The world is shown at the size it was built for, stretched to the window if need be.
+            platform::SetVirtualResolution(virtualWidth, virtualHeight);
+            pauseState = kPauseAvailable;  // Escape opens the pause menu; "Quit" ends the watching
+        }
+    }
+    ~PlaybackScope() {
+        currentGameMode = path_;
+        virtualWidth = width_;
+        virtualHeight = height_;
+        pauseState = pause_;
+        if (mode_ == ReplayMode::Watch) platform::SetVirtualResolution(virtualWidth, virtualHeight);
+    }
+    PlaybackScope(const PlaybackScope&) = delete;
+    PlaybackScope& operator=(const PlaybackScope&) = delete;
+
+private:
+    int path_, width_, height_, pause_;
+    ReplayMode mode_;
+};
+
+}  // namespace
+
+bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome) {
+    RecordedConditions recorded;
+    if (!ReadRecordedConditions(replay, recorded) || !PluggedGamePlaysRecordings()) return false;
+    const PlaybackScope scope(recorded, mode);
+    outcome = PlayPluggedRecording(replay, mode);
+    return true;
+}
+
+bool WatchBestRecording(int path, std::string& problem) {
+    Replay replay;
+    const std::string file = BestReplayFile(path);
+    if (!platform::FileExists(file)) {
+        problem = "No replay of this path yet";
+        return false;
+    }
+    if (!LoadReplay(file, WindowTitle(), replay, problem)) return false;
+    ReplayOutcome outcome;
+    if (PlayRecording(replay, ReplayMode::Watch, outcome)) return true;
+    problem = file + " cannot be played";
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A recording played back through the game's own rules: watched in the window
+// with the game's pictures and sounds, paced like play, or checked with
+// nothing drawn and nothing heard, as fast as the rules step.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "replays/replay.h"
+
+enum class ReplayMode { Watch, Check };
+
+// What stepping a recording gave.
+struct ReplayOutcome {
+    size_t frames = 0;      // frames stepped
+    int32_t score = 0;      // the score after the last of them
+    bool finished = false;  // the game reached its own end (it was not quit or cut short)
+    bool playable = true;   // false: the game could not load what its rules need
+};
+
+// Plays a recording with the game that is plugged in, on the recorded path at
+// the recorded virtual size; the chosen path and the display's size are put
+// back afterwards. Nothing is recorded and no name is asked. False, with
+// nothing played, when the recording's conditions cannot be read or the game
+// cannot play recordings.
+bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome);
+
+// The title screen's way in: watches the best kept game of a path. False, with
+// a message for the player in problem, when none is kept or it cannot be read.
+bool WatchBestRecording(int path, std::string& problem);

@@ -1,0 +1,13 @@
+#pragma once
+// The command line's replay answers. Both read the file before anything else
+// and refuse a damaged or foreign one with a message naming it (exit code 1).
+#include <string>
+
+// --check-replay FILE: steps the recorded game with no window and no sound and
+// prints its path, its frames and its final score. 0, or 1 when the file is
+// damaged or the game does not reach the score it recorded.
+int CheckReplayCommand(const std::string& file);
+
+// --replay FILE: start-up as usual, the recorded game in the window, then the
+// program ends (no record, no name entry, no closing screen).
+int WatchReplayCommand(const std::string& file);

@@ -1,0 +1,186 @@
+// Recorded games played back: every game PlayGame plays leaves a recording,
+// and stepping that recording with nothing drawn ends in exactly the state
+// and score the game reached, whatever the display did meanwhile (either
+// back-end, the slow-system mode's skipped frames, a pause in the middle).
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/heron_wren.h"
+#include "game_fixture.h"
+#include "platform/key_codes.h"
+#include "replays/replay_files.h"
+#include "replays/replay_keeping.h"
+#include "replays/replay_playback.h"
+#include "shell/identity.h"
+#include "shell/plugged_game.h"
+
+namespace {
+
+// Which keys a scripted player holds on the nth call (one per presented frame, pause menu included).
+using Player = std::function<std::vector<int>(long long present)>;
+
+// Dives at once, then sweeps right and left in turns of 90 frames.
+std::vector<int> Sweeper(long long present) {
+    if (present < 10) return {};
+    if (present < 20) return {key::Up};
+    return (present / 90) % 2 == 0 ? std::vector<int>{key::Right} : std::vector<int>{key::Left};
+}
+
+// The sweep with Escape pressed at 300 (the pause menu opens) and again at 400 ("Continue").
+std::vector<int> SweeperWhoPauses(long long present) {
+    if (present == 300 || present == 400) return {key::Escape};
+    return Sweeper(present);
+}
+
+void ExpectSameState(const GameState& a, const GameState& b) {
+    EXPECT_EQ(a.phase, b.phase);
+    EXPECT_EQ(a.endCode, b.endCode);
+    EXPECT_EQ(a.notes, b.notes);
+    EXPECT_EQ(a.bounces, b.bounces);
+    EXPECT_EQ(a.overTimer, b.overTimer);
+    EXPECT_EQ(a.bird.x, b.bird.x);
+    EXPECT_EQ(a.bird.y, b.bird.y);
+    EXPECT_EQ(a.bird.vx, b.bird.vx);
+    EXPECT_EQ(a.bird.angle, b.bird.angle);
+    EXPECT_EQ(a.scroll, b.scroll);
+    EXPECT_EQ(a.random.State(), b.random.State());
+    for (int i = 0; i < kObjectCount; ++i) {
+        EXPECT_EQ(a.objects[i].kind, b.objects[i].kind) << "object " << i;
+        EXPECT_EQ(a.objects[i].x, b.objects[i].x) << "object " << i;
+    }
+    for (int i = 0; i < kParticleCount; ++i) {
+        EXPECT_EQ(a.particles[i].kind, b.particles[i].kind) << "particle " << i;
+        EXPECT_EQ(a.particles[i].x, b.particles[i].x) << "particle " << i;
+        EXPECT_EQ(a.particles[i].life, b.particles[i].life) << "particle " << i;
+    }
+}
+
+class ReplayTest : public GameScreenTest {
+protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        ResetScores();
+        PlugInGame(HeronWrenGame());
+    }
+    void TearDown() override {
+        PlugInGame({});
+        GameScreenTest::TearDown();
+    }
+
+    // Plays a whole game on the path with PlayGame; the name entry ends on Enter.
+    void Play(int path, const Player& player) {
+        currentGameMode = path;
+        pauseState = kPauseAvailable;
+        const long long before = platform::harness::PresentCount();
+        pausedPresents_ = 0;
+        platform::harness::SetFrameHook([&](long long present) {
+            if (pauseState == kPauseRunning) ++pausedPresents_;
+            const std::vector<int> held = player(present - before + 1);
+            for (int code : {key::Up, key::Left, key::Right, key::Escape})
+                platform::harness::SetKey(code, std::find(held.begin(), held.end(), code) != held.end());
+            if (game.endCode != 0) {
+                platform::harness::SetKey(key::Enter, true);
+                platform::harness::SetKey(key::Enter, false);
+            }
+        });
+        // The pause menu waits, drawing nothing, for the Escape that opened or closed it to be let go.
+        platform::harness::SetIdleHook([] { platform::harness::SetKey(key::Escape, false); });
+        PlayGame();
+        platform::harness::SetFrameHook({});
+        platform::harness::SetIdleHook({});
+    }
+
+    long long pausedPresents_ = 0;
+
+    Replay KeptReplay(const std::string& file) {
+        Replay replay;
+        std::string problem;
+        EXPECT_TRUE(LoadReplay(file, WindowTitle(), replay, problem)) << problem;
+        return replay;
+    }
+
+    // Steps the recording with the display closed and the sprites loaded as shapes only.
+    ReplayOutcome CheckHeadless(const Replay& replay) {
+        platform::CloseDisplay();
+        gameSprites = 0;
+        platform::LoadShapesWithoutDisplay(true);
+        game = GameState{};
+        ReplayOutcome outcome;
+        const std::string data = std::string(HERON_DATA_DIR) + "/290";
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(data);  // where the game loads gfx.png from
+        EXPECT_TRUE(PlayRecording(replay, ReplayMode::Check, outcome));
+        std::filesystem::current_path(here);
+        platform::LoadShapesWithoutDisplay(false);
+        return outcome;
+    }
+
+    // Plays on the path, then checks the kept recording headless against the game's end.
+    void ExpectReplayReproducesTheGame(int path, const Player& player) {
+        Play(path, player);
+        const GameState played = game;
+        const int32_t score = ScoreTotal;
+        ASSERT_EQ(game.endCode, 1) << "the game reached the floor and its result";
+        const Replay replay = KeptReplay(LastReplayFile());
+        EXPECT_EQ(replay.score, score);
+        EXPECT_EQ(replay.Condition("path"), std::to_string(path));
+        const ReplayOutcome outcome = CheckHeadless(replay);
+        EXPECT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.frames, replay.frames.size());
+        EXPECT_EQ(outcome.score, score);
+        ExpectSameState(game, played);
+    }
+};
+
+TEST_F(ReplayTest, EveryPathReplaysToTheSameStateOnTheSoftwareBackEnd) {
+    for (int path = 0; path < 3; ++path) {
+        SCOPED_TRACE(path);
+        ExpectReplayReproducesTheGame(path, Sweeper);
+        ASSERT_TRUE(testing_support::OpenSmallSoftwareDisplay());
+        gameSprites = platform::LoadImageStrip(std::string(HERON_DATA_DIR) + "/290/gfx.png", 64, 64, 0, 64,
+                                               platform::kImageMasked);
+    }
+}
+
+TEST_F(ReplayTest, AGameOnOpenGlReplaysToTheSameState) {
+    platform::CloseDisplay();
+    platform::SelectBackend(0);
+    if (!platform::OpenDisplay(160, 120, 0, 60)) GTEST_SKIP() << "no OpenGL renderer here";
+    platform::SetVirtualResolution(1280, 960);
+    platform::SetAutoMidHandle(true);
+    gameSprites = platform::LoadImageStrip(std::string(HERON_DATA_DIR) + "/290/gfx.png", 64, 64, 0, 64,
+                                           platform::kImageMasked);
+    ExpectReplayReproducesTheGame(1, Sweeper);
+}
+
+TEST_F(ReplayTest, SkippedFramesOfTheSlowSystemModeReplayTheSame) {
+    Settings[setting::ESS] = 1;
+    ExpectReplayReproducesTheGame(2, Sweeper);
+}
+
+TEST_F(ReplayTest, APauseInTheMiddleReplaysTheSame) {
+    // The pause menu reseeds the program's shared generator from the clock;
+    // the game's particles and pitches must not notice.
+    ExpectReplayReproducesTheGame(0, SweeperWhoPauses);
+    EXPECT_GT(pausedPresents_, 50) << "the pause menu was open";
+}
+
+TEST_F(ReplayTest, TheBestGameOfEachPathIsKeptAndALaterWorseOneIsNot) {
+    Play(0, Sweeper);
+    const int32_t best = ScoreTotal;
+    ASSERT_GT(best, 0);
+    Play(0, [](long long present) { return present == 10 ? std::vector<int>{key::Up} : std::vector<int>{}; });
+    ASSERT_LT(ScoreTotal, best);
+    EXPECT_EQ(KeptReplay(LastReplayFile()).score, ScoreTotal) << "the last game is always kept";
+    EXPECT_EQ(KeptReplay(BestReplayFile(0)).score, best);
+    EXPECT_FALSE(std::filesystem::exists(BestReplayFile(1)));
+}
+
+TEST_F(ReplayTest, InputWordsKeepEveryCombinationOfControls) {
+    for (uint16_t word = 0; word < 8; ++word) EXPECT_EQ(InputWord(InputFromWord(word)), word);
+}
+
+}  // namespace
