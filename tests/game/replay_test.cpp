@@ -2,7 +2,12 @@
 // and stepping that recording with nothing drawn ends in exactly the state
 // and score the game reached, whatever the display did meanwhile (either
 // back-end, the slow-system mode's skipped frames, a pause in the middle).
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -177,6 +182,58 @@ TEST_F(ReplayTest, TheBestGameOfEachPathIsKeptAndALaterWorseOneIsNot) {
     EXPECT_EQ(KeptReplay(LastReplayFile()).score, ScoreTotal) << "the last game is always kept";
     EXPECT_EQ(KeptReplay(BestReplayFile(0)).score, best);
     EXPECT_FALSE(std::filesystem::exists(BestReplayFile(1)));
+}
+
+struct ProgramRun {
+    int code;
+    std::string out, err;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ProgramRun CheckWithTheProgram(const std::string& file) {
+    const std::string command =
+        std::string("\"") + HERON_GAME_PROGRAM + "\" --check-replay \"" + file + "\" >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText("out.txt"), ReadText("err.txt")};
+}
+
+TEST_F(ReplayTest, TheProgramChecksAKeptGameAndRefusesForgedOrDamagedOnes) {
+    Play(1, Sweeper);
+    const int32_t score = ScoreTotal;
+    const Replay kept = KeptReplay(LastReplayFile());
+    Replay forged = kept;
+    forged.score += 1;
+    ASSERT_TRUE(SaveReplay("forged.rpl", forged));
+    std::string damaged = ReadText(LastReplayFile());
+    damaged[damaged.size() / 2] ^= 0x10;
+    std::ofstream("damaged.rpl", std::ios::binary) << damaged;
+    Replay otherGame = kept;
+    otherGame.game = "#7 : Another Game";
+    ASSERT_TRUE(SaveReplay("other.rpl", otherGame));
+
+    const struct {
+        const char* file;
+        int code;
+        std::string out, err;
+    } cases[] = {
+        {"replay-last.rpl", 0, "Path: 2 (Path Two)\nFrames: " + std::to_string(kept.frames.size()) +
+                                   "\nScore: " + std::to_string(score) + "\n", ""},
+        {"forged.rpl", 1, "claims a score of " + std::to_string(score + 1), ""},
+        {"damaged.rpl", 1, "", "damaged.rpl is damaged"},
+        {"other.rpl", 1, "", "other.rpl is a replay of another game (#7 : Another Game)"},
+        {"missing.rpl", 1, "", "No replay at missing.rpl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProgramRun run = CheckWithTheProgram(c.file);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(ReplayTest, InputWordsKeepEveryCombinationOfControls) {
