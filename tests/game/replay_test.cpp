@@ -182,6 +182,11 @@ TEST_F(ReplayTest, TheBestGameOfEachPathIsKeptAndALaterWorseOneIsNot) {
     EXPECT_EQ(KeptReplay(LastReplayFile()).score, ScoreTotal) << "the last game is always kept";
     EXPECT_EQ(KeptReplay(BestReplayFile(0)).score, best);
     EXPECT_FALSE(std::filesystem::exists(BestReplayFile(1)));
+
+    // A damaged best is no best: the next game of its path takes its place.
+    std::ofstream(BestReplayFile(0), std::ios::binary) << "RPLY\1 not a replay any more";
+    Play(0, [](long long present) { return present == 10 ? std::vector<int>{key::Up} : std::vector<int>{}; });
+    EXPECT_EQ(KeptReplay(BestReplayFile(0)).score, ScoreTotal);
 }
 
 struct ProgramRun {
