@@ -35,6 +35,19 @@ bool SplitHostAndPort(const std::string& text, std::string& host, int& port) {
     return !host.empty();
 }
 
+bool UseScoreServer(const std::string& text, std::string& error) {
+    std::string host;
+    int port = 80;
+    if (!SplitHostAndPort(text, host, port)) {
+        error = "not a score server: " + text + " (give HOST or HOST:PORT, the port from 1 to 65535)";
+        return false;
+    }
+    scoreServerHost = host;
+    scoreServerPort = port;
+    onlineEnabled = 1;
+    return true;
+}
+
 }  // namespace
 
 std::string replayFileOption, gifFileOption;
@@ -77,6 +90,10 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
             } else {
                 continue;
             }
+            if (o.value->empty()) {
+                error = name + " needs a value: " + name + " " + o.valueName;
+                return false;
+            }
             known = true;
             break;
         }
@@ -84,17 +101,8 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
             error = "unknown option " + option + " (" + ProgramName() + " --help lists the options)";
             return false;
         }
-    }
-    if (!serverText.empty()) {
-        std::string host;
-        int port = 80;
-        if (!SplitHostAndPort(serverText, host, port)) {
-            error = "not a score server: " + serverText + " (give HOST or HOST:PORT, the port from 1 to 65535)";
-            return false;
-        }
-        scoreServerHost = host;
-        scoreServerPort = port;
-        onlineEnabled = 1;
+        // Taken at once, as each option is read (--help after it still answers).
+        if (option.rfind(kScoreServerOption, 0) == 0 && !UseScoreServer(serverText, error)) return false;
     }
     if (!watchFile.empty() && !checkFile.empty()) {
         error = "--replay and --check-replay cannot be given together";

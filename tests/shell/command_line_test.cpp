@@ -133,3 +133,36 @@ TEST(CommandLineTest, ThePlayOnlyReaderRefusesHelpAndVersion) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, ReplayOptionsNameTheirFileAndGoTogetherOnlyAsTheyCan) {
+    using Request = CommandLineRequest;
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+        Request request;
+        std::string replay, gif;
+    } cases[] = {
+        {{"--replay", "a.rpl"}, true, Request::WatchReplay, "a.rpl", ""},
+        {{"--replay=a.rpl", "--gif", "a.gif"}, true, Request::WatchReplay, "a.rpl", "a.gif"},
+        {{"--check-replay", "b.rpl"}, true, Request::CheckReplay, "b.rpl", ""},
+        {{"--replay", "a.rpl", "--check-replay", "b.rpl"}, false, Request::Play, "", ""},
+        {{"--gif", "a.gif"}, false, Request::Play, "", ""},
+        {{"--check-replay", "b.rpl", "--gif", "a.gif"}, false, Request::Play, "", ""},
+        {{"--replay"}, false, Request::Play, "", ""},
+        {{"--replay="}, false, Request::Play, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"OneHeronWren"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string error;
+        Request request = Request::Version;
+        const std::string shown = c.args.back();
+        EXPECT_EQ(ReadCommandLine(int(argv.size()), argv.data(), error, request), c.ok) << shown;
+        EXPECT_EQ(error.empty(), c.ok) << shown << ": " << error;
+        if (!c.ok) continue;
+        EXPECT_EQ(request, c.request) << shown;
+        EXPECT_EQ(replayFileOption, c.replay) << shown;
+        EXPECT_EQ(gifFileOption, c.gif) << shown;
+    }
+    ForgetScoreServer();
+}
