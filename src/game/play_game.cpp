@@ -64,7 +64,7 @@ ReplayOutcome PlayRecordedGame(const Replay& replay, ReplayMode mode) {
         if (game.endCode != 0) break;
         RunGameFrame(game, InputFromWord(word));
         ++outcome.frames;
-        if (mode == ReplayMode::Watch && FinishFrame(mouseGame) == kQuitCode) break;  // the watcher quit
+        if (FinishPlaybackFrame(mode, mouseGame)) break;  // the watcher quit
     }
     outcome.score = ScoreTotal;
     outcome.finished = game.endCode == 1;

@@ -20,6 +20,9 @@ namespace platform {
 // the only one that started shows nothing (offscreen, dummy) and was not
 // named in SDL_VIDEODRIVER: that is a machine without a desktop session.
 bool InitPlatform();
+// The same with SDL's offscreen video and silent dummy audio: displays draw
+// into memory and no window opens (drawing a recorded game into a GIF).
+bool InitPlatformWithoutWindow();
 void ShutdownPlatform();
 // The last error from the video system, for the player-facing message.
 std::string LastDisplayError();

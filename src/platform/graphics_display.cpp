@@ -246,6 +246,12 @@ bool InitPlatform() {
     return true;
 }
 
+bool InitPlatformWithoutWindow() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return InitPlatform();
+}
+
 void ShutdownPlatform() {
     Platform& p = PlatformState();
     CloseDisplay();

@@ -1,7 +1,10 @@
 #include "replays/replay_playback.h"
 
 #include "display/display_state.h"
+#include "display/frame.h"
+#include "display/gif_capture.h"
 #include "display/frame_state.h"
+#include "display/pause_menu.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "replays/replay_files.h"
@@ -20,7 +23,7 @@ public:
         currentGameMode = recorded.path;
         virtualWidth = recorded.virtualWidth;
         virtualHeight = recorded.virtualHeight;
-        if (mode_ == ReplayMode::Watch) {
+        if (mode_ != ReplayMode::Check) {
             // The world is shown at the size it was built for, stretched to the window if need be.
             platform::SetVirtualResolution(virtualWidth, virtualHeight);
             pauseState = kPauseAvailable;  // Escape opens the pause menu; "Quit" ends the watching
@@ -31,7 +34,7 @@ public:
         virtualWidth = width_;
         virtualHeight = height_;
         pauseState = pause_;
-        if (mode_ == ReplayMode::Watch) platform::SetVirtualResolution(virtualWidth, virtualHeight);
+        if (mode_ != ReplayMode::Check) platform::SetVirtualResolution(virtualWidth, virtualHeight);
     }
     PlaybackScope(const PlaybackScope&) = delete;
     PlaybackScope& operator=(const PlaybackScope&) = delete;
@@ -49,6 +52,18 @@ bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome
     const PlaybackScope scope(recorded, mode);
     outcome = PlayPluggedRecording(replay, mode);
     return true;
+}
+
+bool FinishPlaybackFrame(ReplayMode mode, int showPointer) {
+    switch (mode) {
+        case ReplayMode::Watch: return FinishFrame(showPointer) == kPauseMenuQuit;
+        case ReplayMode::Render:
+            CaptureGifFrame();
+            platform::Present(false);
+            return false;
+        case ReplayMode::Check: return false;
+    }
+    return false;
 }
 
 bool WatchBestRecording(int path, std::string& problem) {

@@ -8,7 +8,10 @@
 
 #include "replays/replay.h"
 
-enum class ReplayMode { Watch, Check };
+// Watch: in the window, paced, with the frame routine's keys and the pause
+// menu. Render: drawn and presented at once, frame after frame (into a GIF,
+// faster than real time). Check: nothing drawn, nothing heard.
+enum class ReplayMode { Watch, Render, Check };
 
 // What stepping a recording gave.
 struct ReplayOutcome {
@@ -24,6 +27,11 @@ struct ReplayOutcome {
 // nothing played, when the recording's conditions cannot be read or the game
 // cannot play recordings.
 bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome);
+
+// Ends a frame of a recording played back, where the game ends a frame of
+// play: paced by the frame routine when watched (true when the watcher quit
+// from the pause menu), presented at once when rendered, nothing when checked.
+bool FinishPlaybackFrame(ReplayMode mode, int showPointer);
 
 // The title screen's way in: watches the best kept game of a path. False, with
 // a message for the player in problem, when none is kept or it cannot be read.

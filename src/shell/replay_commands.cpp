@@ -1,7 +1,11 @@
 #include "shell/replay_commands.h"
 
+#include <filesystem>
 #include <iostream>
 
+#include "display/display_setup.h"
+#include "display/display_state.h"
+#include "display/gif_capture.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "replays/replay_files.h"
@@ -9,9 +13,15 @@
 #include "replays/replay_playback.h"
 #include "shell/identity.h"
 #include "shell/log.h"
+#include "shell/plugged_game.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 namespace {
+
+// The display a GIF is drawn on: 4:3 like the game's own virtual screen, and
+// more pixels than the GIF keeps.
+constexpr int kGifDisplayWidth = 640, kGifDisplayHeight = 480;
 
 // The file is read from where the program was started, before any change of folder.
 bool ReadReplayOrSay(const std::string& file, Replay& replay) {
@@ -56,7 +66,46 @@ int CheckReplayCommand(const std::string& file) {
     return 0;
 }
 
-int WatchReplayCommand(const std::string& file) {
+int RenderReplayCommand(const std::string& file, const std::string& gif) {
+    Replay replay;
+    if (!ReadReplayOrSay(file, replay)) return 1;
+    // The GIF's name is the caller's, read before the change of folder.
+    const std::string out = std::filesystem::absolute(gif).string();
+    if (!platform::InitPlatformWithoutWindow()) {
+        std::cerr << GameTitle() << ": no display to draw into: " << platform::LastDisplayError() << "\n";
+        return 1;
+    }
+    EnterGameFolderQuietly();
+    // The defaults, not the player's settings: every GIF of a replay comes out alike.
+    SetDefaultSettings();
+    Settings[setting::Fullscreen] = 0;
+    Settings[setting::Width] = kGifDisplayWidth;
+    Settings[setting::Height] = kGifDisplayHeight;
+    SetupDisplay();
+    if (displayFailed) {
+        std::cerr << GameTitle() << ": no display to draw into: " << platform::LastDisplayError() << "\n";
+        platform::ShutdownPlatform();
+        return 1;
+    }
+    StartUpPluggedGame();
+    std::string error;
+    ReplayOutcome outcome;
+    bool written = StartGifFile(out, error);
+    if (written) {
+        if (!PlayRecording(replay, ReplayMode::Render, outcome)) error = file + " does not say which path it was played on";
+        written = FinishGifFile(error) && error.empty();
+    }
+    platform::ShutdownPlatform();
+    if (!written) {
+        std::cerr << GameTitle() << ": " << gif << " was not written: " << error << "\n";
+        return 1;
+    }
+    std::cout << "Wrote " << gif << ": " << outcome.frames << " frames of play, score " << outcome.score << "\n";
+    return 0;
+}
+
+int WatchReplayCommand(const std::string& file, const std::string& gif) {
+    if (!gif.empty()) return RenderReplayCommand(file, gif);
     Replay replay;
     if (!ReadReplayOrSay(file, replay)) return 1;
     if (!StartUp()) {

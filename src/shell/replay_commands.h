@@ -9,5 +9,7 @@
 int CheckReplayCommand(const std::string& file);
 
 // --replay FILE: start-up as usual, the recorded game in the window, then the
-// program ends (no record, no name entry, no closing screen).
-int WatchReplayCommand(const std::string& file);
+// program ends (no record, no name entry, no closing screen). With --gif OUT:
+// no window and no sound; the game's own pictures of the whole recording, drawn
+// as fast as they come, go to the animated GIF OUT instead.
+int WatchReplayCommand(const std::string& file, const std::string& gif);

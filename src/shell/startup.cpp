@@ -122,7 +122,7 @@ int Main(int argc, const char* const* argv) {
         return 0;
     }
     if (request == CommandLineRequest::CheckReplay) return CheckReplayCommand(replayFileOption);
-    if (request == CommandLineRequest::WatchReplay) return WatchReplayCommand(replayFileOption);
+    if (request == CommandLineRequest::WatchReplay) return WatchReplayCommand(replayFileOption, gifFileOption);
     if (!StartUp()) {
         CloseLog();
         platform::ShutdownPlatform();
