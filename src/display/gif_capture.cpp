@@ -20,8 +20,10 @@ namespace {
 
 constexpr int kPresentsPerGifFrame = 3;
 constexpr int kMostGifWidth = 640;
-// 180 frames of at most this many 4-byte pixels stay within about 100 MB.
-constexpr int kMostGifPixels = 140000;
+// 320x240 from the game's 800x600: 8 seconds of busy play stay under 5 MB
+// (GIF's compression spends about 2 bits a pixel on the game's scrolling
+// pictures, so the file grows with the pixels), and 180 frames of it take 55 MB.
+constexpr int kMostGifPixels = 320 * 240;
 constexpr int kMostRingFrames = 180;
 constexpr uint32_t kRecentMs = 8000;
 constexpr int kFileFrameCentiseconds = 5;

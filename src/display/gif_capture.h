@@ -1,7 +1,7 @@
 #pragma once
 // GIFs of what was on screen. The frame routine keeps every third presented
-// frame (twenty a second at 60 frames per second), shrunk to at most 640
-// pixels wide, in a ring of the last 8 seconds (about 100 MB at most); F9
+// frame (twenty a second at 60 frames per second), shrunk to at most 320x240
+// pixels' worth, in a ring of the last 8 seconds (55 MB at most); F9
 // saves the ring as an animated GIF beside the screenshots, encoded on a
 // thread of its own so the frames go on.
 //

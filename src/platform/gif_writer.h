@@ -1,6 +1,6 @@
 #pragma once
 // Animated GIF files written a frame at a time, so a long recording never
-// sits in memory whole. Each frame gets its own palette of at most 256
+// sits in memory whole. Each frame gets its own palette of at most 128
 // colours from a real quantiser (libimagequant, lightly dithered) and only the
 // rectangle that changed since the frame before is stored, with the pixels
 // that stayed the same left transparent; a frame exactly like the one before

@@ -5,12 +5,23 @@
 // stands for the new frame too, so keeping frames of a still screen costs
 // neither drawing nor reading.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics_internal.h"
 
 namespace platform {
 
 namespace {
+
+// How the pixels of one source line spread over the pixels of a shorter
+// line: each output pixel is the average of the span of source pixels it
+// covers, the pixels at either end of the span counted by their share.
+struct Spread {
+    int from = 0, to = 0;           // the sizes it was made for
+    std::vector<int> first, count;  // per output pixel: its source pixels
+    std::vector<int> start;         // per output pixel: where its weights start
+    std::vector<float> weights;
+};
 
 struct KeptPresent {
     bool wanted = false;  // the next present keeps its frame
@@ -21,6 +32,8 @@ struct KeptPresent {
     int width = 0, height = 0;
     std::vector<uint32_t> picture;
     std::vector<uint32_t> backBuffer;  // read-back space, kept between reads
+    Spread across, down;
+    std::vector<float> line;  // one shrunk line's sums
 };
 
 KeptPresent& Kept() {
@@ -28,47 +41,70 @@ KeptPresent& Kept() {
     return kept;
 }
 
-// The smallest whole factor that brings the picture within both limits.
-int ShrinkFactor(int width, int height, int maxWidth, int maxPixels) {
-    int factor = 1;
-    while ((width / factor > maxWidth || (long long)(width / factor) * (height / factor) > maxPixels) &&
-           factor < std::max(width, height)) {
-        ++factor;
+void MakeSpread(Spread& spread, int from, int to) {
+    if (spread.from == from && spread.to == to) return;
+    spread = Spread{};
+    spread.from = from;
+    spread.to = to;
+    const double ratio = double(from) / double(to);
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * ratio, end = (i + 1) * ratio;
+        const int firstPixel = int(begin);
+        const int lastPixel = std::min(from - 1, int(std::ceil(end)) - 1);
+        spread.first.push_back(firstPixel);
+        spread.count.push_back(lastPixel - firstPixel + 1);
+        spread.start.push_back(int(spread.weights.size()));
+        for (int p = firstPixel; p <= lastPixel; ++p) {
+            const double covered = std::min(end, double(p + 1)) - std::max(begin, double(p));
+            spread.weights.push_back(float(covered / ratio));
+        }
     }
-    return factor;
 }
 
-// Reads the back buffer and averages each factor x factor block into one pixel.
+// Reads the back buffer and shrinks it within both limits, keeping its shape.
 bool ReadShrunk(KeptPresent& k) {
     const gfx::Display& s = gfx::Screen();
     const int w = s.pixelWidth, h = s.pixelHeight;
     if (w <= 0 || h <= 0) return false;
     k.backBuffer.resize(size_t(w) * size_t(h));
     if (!gfx::ReadDisplayPixels(0, 0, w, h, k.backBuffer.data())) return false;
-    const int f = ShrinkFactor(w, h, std::max(k.maxWidth, 1), std::max(k.maxPixels, 1));
-    k.width = std::max(w / f, 1);
-    k.height = std::max(h / f, 1);
+    const double scale = std::min({1.0, double(std::max(k.maxWidth, 1)) / w,
+                                   std::sqrt(double(std::max(k.maxPixels, 1)) / (double(w) * h))});
+    k.width = std::clamp(int(w * scale + 1e-6), 1, w);
+    k.height = std::clamp(int(h * scale + 1e-6), 1, h);
     k.picture.resize(size_t(k.width) * size_t(k.height));
-    if (f == 1) {
+    if (k.width == w && k.height == h) {
         for (size_t i = 0; i < k.picture.size(); ++i) k.picture[i] = k.backBuffer[i] | 0xFF000000u;
         return true;
     }
-    const uint32_t blockPixels = uint32_t(f * f);
+    MakeSpread(k.across, w, k.width);
+    MakeSpread(k.down, h, k.height);
+    // Down first, into one line of sums, then across.
+    std::vector<float>& line = k.line;
+    line.resize(size_t(w) * 3);
     for (int y = 0; y < k.height; ++y) {
-        for (int x = 0; x < k.width; ++x) {
-            uint32_t red = 0, green = 0, blue = 0;
-            for (int dy = 0; dy < f; ++dy) {
-                const uint32_t* row = k.backBuffer.data() + size_t(y * f + dy) * size_t(w) + size_t(x * f);
-                for (int dx = 0; dx < f; ++dx) {
-                    red += row[dx] >> 16 & 255;
-                    green += row[dx] >> 8 & 255;
-                    blue += row[dx] & 255;
-                }
+        std::fill(line.begin(), line.end(), 0.0f);
+        for (int t = 0; t < k.down.count[size_t(y)]; ++t) {
+            const float weight = k.down.weights[size_t(k.down.start[size_t(y)] + t)];
+            const uint32_t* row = k.backBuffer.data() + size_t(k.down.first[size_t(y)] + t) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                line[size_t(x) * 3] += weight * float(row[x] >> 16 & 255);
+                line[size_t(x) * 3 + 1] += weight * float(row[x] >> 8 & 255);
+                line[size_t(x) * 3 + 2] += weight * float(row[x] & 255);
             }
-            const uint32_t half = blockPixels / 2;
-            k.picture[size_t(y) * size_t(k.width) + size_t(x)] = 0xFF000000u | (red + half) / blockPixels << 16 |
-                                                                  (green + half) / blockPixels << 8 |
-                                                                  (blue + half) / blockPixels;
+        }
+        uint32_t* out = k.picture.data() + size_t(y) * size_t(k.width);
+        for (int x = 0; x < k.width; ++x) {
+            float red = 0, green = 0, blue = 0;
+            const size_t first = size_t(k.across.first[size_t(x)]);
+            for (int t = 0; t < k.across.count[size_t(x)]; ++t) {
+                const float weight = k.across.weights[size_t(k.across.start[size_t(x)] + t)];
+                red += weight * line[(first + size_t(t)) * 3];
+                green += weight * line[(first + size_t(t)) * 3 + 1];
+                blue += weight * line[(first + size_t(t)) * 3 + 2];
+            }
+            const auto channel = [](float v) { return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            out[x] = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
     }
     return true;
@@ -101,6 +137,8 @@ void ForgetKeptPresent() {
 void KeepNextPresent(int maxWidth, int maxPixels) {
     KeptPresent& k = Kept();
     k.wanted = gfx::Screen().renderer != nullptr;
+    // A copy made within other limits does not stand for the frame.
+    if (maxWidth != k.maxWidth || maxPixels != k.maxPixels) k.shownKept = false;
     k.maxWidth = maxWidth;
     k.maxPixels = maxPixels;
     k.ready = false;
