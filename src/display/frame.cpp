@@ -3,6 +3,7 @@
 #include "audio/music.h"
 #include "display/assets.h"
 #include "display/draw_helpers.h"
+#include "display/gif_capture.h"
 #include "display/pause_menu.h"
 #include "display/screenshot.h"
 #include "display/settings_panel.h"
@@ -39,10 +40,11 @@ void HandleTab() {
     WriteSetupFile();
 }
 
-// The screenshot and the pause menu only on frames that are presented.
+// The screenshot, the GIF and the pause menu only on frames that are presented.
 int HandlePresentedFrameKeys() {
     if (SlowSystemSkipsThisFrame()) return 0;
     if (platform::KeyHit(key::F11)) TakeScreenshot();
+    if (platform::KeyHit(key::F9)) SaveRecentGif();
     if (!platform::KeyDown(key::Escape) || pauseState != kPauseAvailable) return 0;
     pauseState = kPauseRunning;
     const int result = PauseMenu();
@@ -103,8 +105,12 @@ int FinishFrame(int showPointer) {
     if (!SlowSystemSkipsThisFrame()) platform::SubmitDraws();
     PaceFrame();
     MusicFrame();
+    CheckGifSaving();
     DrawNotifications();
-    if (!SlowSystemSkipsThisFrame()) platform::Present(false);
+    if (!SlowSystemSkipsThisFrame()) {
+        PassFrameToGif();
+        platform::Present(false);
+    }
     MeasureFrame();
     frameToggle = 1 - frameToggle;
     if (CloseWanted()) ClosingScreen();

@@ -59,6 +59,12 @@ std::string CleanFileName(const std::string& text) {
     return cleaned;
 }
 
+std::string DatedShotName(const std::string& kind, const std::string& extension) {
+    const platform::LocalDateTime now = platform::LocalNow();
+    return CleanFileName(GameTitle() + " (" + kind + "_" + DateForFileName(now) + "_" + TimeForFileName(now) + ")") +
+           extension;
+}
+
 void TakeScreenshot() {
     Log("");
     Log("\tScreenshot");
@@ -69,9 +75,7 @@ void TakeScreenshot() {
     MakeOpaque(pixmap);
     ShowSavingMessage();
 
-    const platform::LocalDateTime now = platform::LocalNow();
-    const std::string name =
-        CleanFileName(GameTitle() + " (Screenshot_" + DateForFileName(now) + "_" + TimeForFileName(now) + ")") + ".png";
+    const std::string name = DatedShotName("Screenshot", ".png");
     Log("\tSaving Screenshot : " + name);
     const bool saved = platform::SavePixmapPng(pixmap, name, 9);
     platform::FreePixmap(pixmap);

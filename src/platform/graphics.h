@@ -133,6 +133,16 @@ void WritePixel(Handle pixmap, int x, int y, uint32_t argb);
 bool SavePixmapPng(Handle pixmap, const std::string& path, int compressionLevel);
 void FreePixmap(Handle pixmap);
 
+// ---- Keeping presented frames ---------------------------------------------
+// Asks the next Present to keep a copy of the frame it shows, shrunk in its
+// own shape to at most maxWidth pixels wide and maxPixels pixels in all (each
+// pixel the average of the area it covers). Costs one read-back of a drawn
+// frame; a frame the window already shows, kept before, costs nothing.
+void KeepNextPresent(int maxWidth, int maxPixels);
+// Copies the kept frame (0xFFRRGGBB, row after row) into argb; false when
+// the last Present asked kept none (no display, or taken already).
+bool TakeKeptPresent(std::vector<uint32_t>& argb, int& width, int& height);
+
 // ---- Pointer (virtual units) ----------------------------------------------
 float PointerX();
 float PointerY();

@@ -353,6 +353,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
 void CloseDisplay() {
     gfx::Display& s = gfx::Screen();
     gfx::DiscardBatch();
+    gfx::ForgetKeptPresent();
     gfx::StopFillHelper();
     // Images and fonts belong to the display: the program reloads them after
     // every opening, and their old handles find nothing from now on.
@@ -414,7 +415,10 @@ void Present(bool waitForRefresh) {
     gfx::Display& s = gfx::Screen();
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
     // A frame exactly like the one on show is neither drawn nor shown again.
-    if (s.renderer && gfx::FinishFrameDraws()) {
+    gfx::BeforeFrameDraws();
+    const bool drawn = s.renderer && gfx::FinishFrameDraws();
+    gfx::AfterFrameDraws(drawn);
+    if (drawn) {
         SDL_RenderPresent(s.renderer);
         BoundFramesInFlight(s);
     }

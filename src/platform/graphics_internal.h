@@ -200,6 +200,14 @@ void FillTurnedImagesNow(const FillWork* works, size_t count);
 // closes. The next long run starts a new one.
 void StopFillHelper();
 
+// ---- Keeping presented frames (graphics_capture.cpp) ---------------------
+// Present calls these around FinishFrameDraws: before, so that a frame the
+// window shows without a kept copy is drawn again when one is wanted; after,
+// with whether the frame was drawn, to read it back before it is shown.
+void BeforeFrameDraws();
+void AfterFrameDraws(bool drawn);
+void ForgetKeptPresent();  // the display closes
+
 // ---- Shared helpers ------------------------------------------------------
 // Makes a texture from ARGB pixels; filtered picks linear scaling.
 SDL_Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filtered);

@@ -5,6 +5,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/gif_capture.h"
 #include "shell/random.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
@@ -30,6 +31,7 @@ void ResetFramework() {
     ResetEffects();
     ResetDrawHelpers();
     ResetDisplayState();
+    ResetGifCapture();
     ResetFrameState();
     ResetNotifications();
     ResetRandom();

@@ -1,0 +1,254 @@
+#include "display/gif_capture.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "display/notifications.h"
+#include "display/screenshot.h"
+#include "platform/gif_writer.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "shell/clock.h"
+#include "shell/identity.h"
+#include "shell/log.h"
+
+namespace {
+
+constexpr int kPresentsPerGifFrame = 3;
+constexpr int kMostGifWidth = 640;
+// 320x240 from the game's 800x600: 8 seconds of busy play stay under 5 MB
+// (GIF's compression spends about 2 bits a pixel on the game's scrolling
+// pictures, so the file grows with the pixels), and 180 frames of it take 55 MB.
+constexpr int kMostGifPixels = 320 * 240;
+constexpr int kMostRingFrames = 180;
+constexpr uint32_t kRecentMs = 8000;
+constexpr int kFileFrameCentiseconds = 5;
+
+struct GifFrame {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    uint32_t ms = 0;  // the clock when the frame was asked for
+};
+
+struct Ring {
+    // Shared with a save in progress, which reads them while new ones come.
+    std::deque<std::shared_ptr<const GifFrame>> frames;
+    std::shared_ptr<GifFrame> spare;  // a dropped frame's memory, for the next one
+    int presentsSinceAsked = kPresentsPerGifFrame - 1;
+    bool asked = false;
+    uint32_t askedMs = 0;
+};
+
+Ring& Recent() {
+    static Ring ring;
+    return ring;
+}
+
+struct OfflineFile {
+    platform::GifWriter writer;
+    bool failed = false;
+    std::string error;
+    std::vector<uint32_t> argb;
+};
+
+std::unique_ptr<OfflineFile>& Offline() {
+    static std::unique_ptr<OfflineFile> file;
+    return file;
+}
+
+// A save on its own thread; whoever ends the program waits for it, so the
+// file is never left half written under its temporary name.
+struct Saving {
+    std::thread thread;
+    std::atomic<bool> done{false};
+    bool saved = false;
+    std::string error;
+    ~Saving() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Saving& Save() {
+    static Saving saving;
+    return saving;
+}
+
+std::shared_ptr<GifFrame> FreshFrame(Ring& ring) {
+    std::shared_ptr<GifFrame> frame = std::move(ring.spare);
+    return frame ? frame : std::make_shared<GifFrame>();
+}
+
+void Drop(Ring& ring) {
+    // A frame a save still reads stays with the save.
+    if (ring.frames.front().use_count() == 1)
+        ring.spare = std::const_pointer_cast<GifFrame>(std::move(ring.frames.front()));
+    ring.frames.pop_front();
+}
+
+void KeepInRing(Ring& ring) {
+    std::shared_ptr<GifFrame> frame = FreshFrame(ring);
+    if (!platform::TakeKeptPresent(frame->argb, frame->width, frame->height)) {
+        ring.spare = std::move(frame);
+        return;
+    }
+    frame->ms = ring.askedMs;
+    // A new display size starts the ring afresh.
+    if (!ring.frames.empty() &&
+        (ring.frames.back()->width != frame->width || ring.frames.back()->height != frame->height)) {
+        ring.frames.clear();
+    }
+    ring.frames.push_back(std::move(frame));
+    while (ring.frames.size() > size_t(kMostRingFrames) ||
+           platform::ElapsedMs(ring.frames.front()->ms, ring.askedMs) > kRecentMs) {
+        Drop(ring);
+    }
+}
+
+void WriteToFile(OfflineFile& file) {
+    int width = 0, height = 0;
+    if (!platform::TakeKeptPresent(file.argb, width, height) || file.failed) return;
+    std::string error;
+    if (!file.writer.AddFrame(file.argb.data(), width, height, kFileFrameCentiseconds, error)) {
+        file.failed = true;
+        file.error = error;
+    }
+}
+
+// The frame kept at the last present goes where frames go now.
+void TakeAskedFrame(Ring& ring) {
+    if (!ring.asked) return;
+    ring.asked = false;
+    if (Offline()) {
+        WriteToFile(*Offline());
+    } else {
+        KeepInRing(ring);
+    }
+}
+
+// Each frame's delay from the clock: the time to the next frame, rounded
+// from the first frame on so that the rounding never adds up; the last frame
+// gets the one before's.
+std::vector<int> DelaysOf(const std::vector<std::shared_ptr<const GifFrame>>& frames) {
+    std::vector<int> delays(frames.size(), kFileFrameCentiseconds);
+    const uint32_t start = frames.empty() ? 0 : frames.front()->ms;
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+        const uint32_t from = platform::ElapsedMs(start, frames[i]->ms);
+        const uint32_t to = platform::ElapsedMs(start, frames[i + 1]->ms);
+        delays[i] = int((to + 5) / 10 - (from + 5) / 10);
+    }
+    if (frames.size() >= 2) delays.back() = delays[delays.size() - 2];
+    return delays;
+}
+
+void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path) {
+    Saving& saving = Save();
+    const std::vector<int> delays = DelaysOf(frames);
+    platform::GifWriter writer;
+    std::string error;
+    bool ok = writer.Open(path, error);
+    for (size_t i = 0; ok && i < frames.size(); ++i) {
+        ok = writer.AddFrame(frames[i]->argb.data(), frames[i]->width, frames[i]->height, delays[i], error);
+    }
+    ok = ok && writer.Close(error);
+    frames.clear();  // the ring may reuse them now
+    saving.saved = ok;
+    saving.error = ok ? std::string() : error;
+    saving.done = true;
+}
+
+void ReportSave() {
+    Saving& saving = Save();
+    saving.thread.join();
+    saving.done = false;
+    if (!saving.saved) Log("\tGif not saved: " + saving.error);
+    Log(std::string("\tSaved Gif ") + (saving.saved ? "1" : "0"));
+    Log("");
+    AddNotification(saving.saved ? "Saved Gif" : "Gif Not Saved", 1);
+}
+
+}  // namespace
+
+void PassFrameToGif() {
+    Ring& ring = Recent();
+    TakeAskedFrame(ring);
+    if (++ring.presentsSinceAsked < kPresentsPerGifFrame) return;
+    ring.presentsSinceAsked = 0;
+    ring.asked = true;
+    ring.askedMs = ClockMs();
+    platform::KeepNextPresent(kMostGifWidth, kMostGifPixels);
+}
+
+void CaptureGifFrame() { PassFrameToGif(); }
+
+void SaveRecentGif() {
+    Ring& ring = Recent();
+    TakeAskedFrame(ring);
+    Log("");
+    Log("\tGif");
+    if (Save().thread.joinable()) {
+        Log("\tStill saving the last Gif");
+        Log("");
+        return;
+    }
+    if (ring.frames.empty()) {
+        Log("\tNo frames to save");
+        Log("");
+        return;
+    }
+    platform::ChangeDir("..");
+    const std::string folder = platform::CurrentDir();
+    platform::ChangeDir(GameFolder());
+    const std::string name = DatedShotName("Gif", ".gif");
+    Log("\tSaving Gif : " + name + " (" + std::to_string(ring.frames.size()) + " frames)");
+    std::vector<std::shared_ptr<const GifFrame>> frames(ring.frames.begin(), ring.frames.end());
+    Save().done = false;
+    Save().thread = std::thread(SaveOnThread, std::move(frames), folder + "/" + name);
+}
+
+void CheckGifSaving() {
+    if (Save().thread.joinable() && Save().done) ReportSave();
+}
+
+void WaitForGifSaving() {
+    if (Save().thread.joinable()) ReportSave();
+}
+
+int RecentGifFrames() { return int(Recent().frames.size()); }
+
+void ResetGifCapture() {
+    WaitForGifSaving();
+    Offline().reset();
+    Recent() = Ring{};
+}
+
+bool StartGifFile(const std::string& path, std::string& error) {
+    Offline().reset();
+    Recent().asked = false;
+    Recent().presentsSinceAsked = kPresentsPerGifFrame - 1;
+    auto file = std::make_unique<OfflineFile>();
+    if (!file->writer.Open(path, error)) return false;
+    Offline() = std::move(file);
+    return true;
+}
+
+bool FinishGifFile(std::string& error) {
+    std::unique_ptr<OfflineFile> file = std::move(Offline());
+    if (!file) {
+        error = "No GIF file is open";
+        return false;
+    }
+    Ring& ring = Recent();
+    if (ring.asked) {
+        ring.asked = false;
+        WriteToFile(*file);
+    }
+    if (file->failed) {
+        error = file->error;
+        return false;  // the writer abandons its file as it goes
+    }
+    return file->writer.Close(error);
+}

@@ -1,0 +1,169 @@
+// Animated GIFs written frame by frame: what a viewer shows of them, and the
+// failures that must leave no file behind.
+#include "platform/gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/gif_reader.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChannelDistance;
+using testing_support::ShownGif;
+
+constexpr int kWidth = 96, kHeight = 64;
+
+// A picture like the game's: a smooth vertical gradient (more colours than a
+// palette holds) with a flat red square at (squareX, 20).
+std::vector<uint32_t> Scene(int squareX) {
+    std::vector<uint32_t> argb(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool square = x >= squareX && x < squareX + 12 && y >= 20 && y < 32;
+            const uint32_t sky = uint32_t(20 + y * 2) << 16 | uint32_t(60 + x) << 8 | uint32_t(120 + y + x / 2);
+            argb[size_t(y) * kWidth + size_t(x)] = 0xFF000000u | (square ? 0xE02010u : sky);
+        }
+    }
+    return argb;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class GifWriterTest : public testing::Test {
+protected:
+    testing_support::TempFolder folder;
+};
+
+TEST_F(GifWriterTest, ViewerShowsFramesWithDelaysLoopAndFaithfulColours) {
+    struct Frame {
+        int squareX;
+        int delay;
+    };
+    // The third frame repeats the second: it only lengthens the second's delay.
+    const Frame frames[] = {{4, 5}, {30, 5}, {30, 5}, {60, 7}};
+    platform::GifWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open("clip.gif", error)) << error;
+    std::vector<std::vector<uint32_t>> sources;
+    for (const Frame& f : frames) {
+        sources.push_back(Scene(f.squareX));
+        // Alpha from the back buffer plays no part.
+        sources.back()[0] &= 0x00FFFFFFu;
+        ASSERT_TRUE(writer.AddFrame(sources.back().data(), kWidth, kHeight, f.delay, error)) << error;
+    }
+    EXPECT_EQ(writer.FrameCount(), 3);
+    ASSERT_TRUE(writer.Close(error)) << error;
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"clip.gif"});
+
+    ShownGif gif;
+    ASSERT_TRUE(testing_support::ReadShownGif("clip.gif", gif, error)) << error;
+    EXPECT_EQ(gif.width, kWidth);
+    EXPECT_EQ(gif.height, kHeight);
+    EXPECT_EQ(gif.loopCount, 0);
+    EXPECT_EQ(gif.delays, (std::vector<int>{5, 10, 7}));
+    ASSERT_EQ(gif.shown.size(), 3u);
+    const size_t sourceOf[3] = {0, 1, 3};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<uint32_t>& source = sources[sourceOf[i]];
+        long long totalDistance = 0;
+        int worst = 0;
+        for (size_t p = 0; p < source.size(); ++p) {
+            const int distance = ChannelDistance(gif.shown[i][p], source[p]);
+            totalDistance += distance;
+            worst = std::max(worst, distance);
+        }
+        // A gradient of thousands of colours in 128: off by a few steps on average.
+        EXPECT_LE(double(totalDistance) / double(source.size()), 5.0) << "frame " << i;
+        EXPECT_LE(worst, 24) << "frame " << i;
+        // The flat square keeps its exact colour.
+        EXPECT_LE(ChannelDistance(gif.shown[i][size_t(25) * kWidth + size_t(frames[sourceOf[i]].squareX + 5)],
+                                  0xE02010u),
+                  2)
+            << "frame " << i;
+    }
+    // Later frames store only the rectangle the square left and reached.
+    EXPECT_EQ(gif.storedPixels[0], kWidth * kHeight);
+    EXPECT_EQ(gif.storedPixels[1], (30 + 12 - 4) * 12);
+    EXPECT_EQ(gif.storedPixels[2], (60 + 12 - 30) * 12);
+}
+
+TEST_F(GifWriterTest, FailuresSayWhyAndLeaveNoFile) {
+    const std::vector<uint32_t> picture = Scene(10);
+    std::string error;
+    struct Case {
+        const char* name;
+        bool (*run)(platform::GifWriter& writer, const std::vector<uint32_t>& picture, std::string& error);
+    };
+    const Case cases[] = {
+        {"missing folder",
+         [](platform::GifWriter& w, const std::vector<uint32_t>&, std::string& e) {
+             return w.Open("no such folder/clip.gif", e);
+         }},
+        {"folder in the file's place",
+         [](platform::GifWriter& w, const std::vector<uint32_t>&, std::string& e) {
+             fs::create_directory("taken.gif.tmp");
+             const bool opened = w.Open("taken.gif", e);
+             fs::remove("taken.gif.tmp");
+             return opened;
+         }},
+        {"no frames",
+         [](platform::GifWriter& w, const std::vector<uint32_t>&, std::string& e) {
+             return w.Open("clip.gif", e) && w.Close(e);
+         }},
+        {"frame of another size",
+         [](platform::GifWriter& w, const std::vector<uint32_t>& p, std::string& e) {
+             return w.Open("clip.gif", e) && w.AddFrame(p.data(), kWidth, kHeight, 5, e) &&
+                    w.AddFrame(p.data(), kWidth / 2, kHeight, 5, e);
+         }},
+        {"frame of no pixels",
+         [](platform::GifWriter& w, const std::vector<uint32_t>& p, std::string& e) {
+             return w.Open("clip.gif", e) && w.AddFrame(p.data(), 0, kHeight, 5, e);
+         }},
+        {"frame before opening",
+         [](platform::GifWriter& w, const std::vector<uint32_t>& p, std::string& e) {
+             return w.AddFrame(p.data(), kWidth, kHeight, 5, e);
+         }},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        {
+            platform::GifWriter writer;
+            EXPECT_FALSE(c.run(writer, picture, error)) << c.name;
+            EXPECT_FALSE(error.empty()) << c.name;
+        }  // a writer dropped unclosed abandons its file
+        EXPECT_TRUE(FilesIn(folder.path()).empty()) << c.name;
+    }
+}
+
+TEST_F(GifWriterTest, AbandonedWriterLeavesOldFileAlone) {
+    const std::vector<uint32_t> picture = Scene(10);
+    std::string error;
+    platform::GifWriter first;
+    ASSERT_TRUE(first.Open("clip.gif", error) && first.AddFrame(picture.data(), kWidth, kHeight, 5, error) &&
+                first.Close(error))
+        << error;
+    const auto size = fs::file_size("clip.gif");
+
+    platform::GifWriter second;
+    ASSERT_TRUE(second.Open("clip.gif", error));
+    const std::vector<uint32_t> other = Scene(50);
+    ASSERT_TRUE(second.AddFrame(other.data(), kWidth, kHeight, 5, error));
+    ASSERT_TRUE(second.AddFrame(picture.data(), kWidth, kHeight, 5, error));
+    second.Abandon();
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"clip.gif"});
+    EXPECT_EQ(fs::file_size("clip.gif"), size);
+}
+
+}  // namespace
