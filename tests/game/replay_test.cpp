@@ -99,6 +99,8 @@ protected:
     }
 
     long long pausedPresents_ = 0;
+    // Ends the game as the pause menu's "Quit" would.
+    static void Quit() { game.endCode = 99; }
 
     Replay KeptReplay(const std::string& file) {
         Replay replay;
@@ -239,6 +241,25 @@ TEST_F(ReplayTest, TheProgramChecksAKeptGameAndRefusesForgedOrDamagedOnes) {
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+}
+
+TEST_F(ReplayTest, TheProgramDrawsAKeptGameIntoAGifWithNoWindow) {
+    Play(2, [](long long present) {
+        if (present == 120) Quit();
+        return present >= 10 && present < 20 ? std::vector<int>{key::Up} : std::vector<int>{key::Right};
+    });
+    const std::string command = std::string("\"") + HERON_GAME_PROGRAM + "\" --replay " + LastReplayFile() +
+                                " --gif \"run one.gif\" >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText("err.txt");
+    const size_t frames = KeptReplay(LastReplayFile()).frames.size();
+    EXPECT_NE(ReadText("out.txt").find("Wrote run one.gif: " + std::to_string(frames) + " frames of play"),
+              std::string::npos)
+        << ReadText("out.txt");
+    const std::string gif = ReadText("run one.gif");
+    ASSERT_GT(gif.size(), 1000u);
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+    EXPECT_EQ(gif.back(), ';') << "the file is complete";
+    EXPECT_NE(gif.find("NETSCAPE2.0"), std::string::npos) << "it loops";
 }
 
 TEST_F(ReplayTest, InputWordsKeepEveryCombinationOfControls) {
