@@ -31,7 +31,8 @@ void Read(const std::string& bytes) {
     // by someone else may differ in bytes; what it means must not.
     Replay again;
     if (DecodeReplay(EncodeReplay(replay), again) != ReplayProblem::None || again.frames != replay.frames ||
-        again.conditions != replay.conditions || again.game != replay.game || again.version != replay.version)
+        again.conditions != replay.conditions || again.score != replay.score || again.game != replay.game ||
+        again.version != replay.version)
         fuzzing::Finding("an accepted replay did not survive writing it again");
 }
 
