@@ -99,7 +99,9 @@ std::string UsageText() {
            "  --version                   show the name and version and exit\n"
            "\n"
            "Settings, scores, screenshots and the log (Debug.txt) are kept in the Files\n"
-           "folder beside the program.\n"
+           "folder beside the program; an installed game keeps them in\n"
+           "$XDG_DATA_HOME/" + PlayerFolderName() + " (~/.local/share/" + PlayerFolderName() + " when\n"
+           "XDG_DATA_HOME is not set).\n"
            "\n"
            "Exit codes: 0 closed normally, 1 no display could be opened, 2 a mistake on\n"
            "the command line.\n";

@@ -5,9 +5,10 @@
 
 // Start-up up to the title screen: tables, key, folders, log, setup file,
 // display, palette and the minimum loading time. The program works in
-// baseFolder (empty: the folder of its executable), where "Files/" lies.
-// Returns false when no display could be opened (the message is already on
-// standard error and in the log).
+// baseFolder (empty: the folder of its executable), where "Files/" lies, or,
+// installed, in the player's folder (shell/data_folder.h). Returns false when
+// no display could be opened or the player's folder cannot be made (the
+// message is already on standard error, and in the log when there is one).
 bool StartUp(const std::string& baseFolder = {});
 // Waits, without drawing, until 2.5 s have passed since t0 (a ClockMs
 // reading): display setup and loading take at least that long together.
