@@ -48,6 +48,10 @@ Canvas MakeGameLogo();     // 290/logo.png
 Canvas MakeFrameworkLogo();  // Common/logo.png
 Canvas MakeCommunityLogo();  // Common/Tinkerden.png
 
+// The desktop's application icon at each of sizes (1 to 256 pixels square),
+// made from the game sheet's art.
+std::vector<Canvas> MakeAppIcons(const Sheet& gameSheet, const std::vector<int>& sizes);
+
 // One picture showing every cell of every sheet, numbered.
 Canvas MakeReviewSheet(const std::vector<const Sheet*>& sheets);
 

@@ -1,6 +1,8 @@
 // The asset generator: writes the game's complete data folder (art, sound,
 // music) and a review sheet of every sprite cell. Same output every run.
-//   asset_generator <data folder> <review sheet png>
+// With an icon folder it also writes the desktop's application icon there,
+// one <size>.png per size.
+//   asset_generator <data folder> <review sheet png> [<icon folder>]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +37,8 @@ void WriteSounds(const std::filesystem::path& root, const std::vector<gen::Named
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: asset_generator <data folder> <review sheet png>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: asset_generator <data folder> <review sheet png> [<icon folder>]\n");
         return 2;
     }
     namespace fs = std::filesystem;
@@ -76,5 +78,14 @@ int main(int argc, char** argv) {
     const gen::Canvas review = gen::MakeReviewSheet(
         {&gfx, &menu, &icons, &badges, &logoSheets[0], &logoSheets[1], &logoSheets[2]});
     WriteImage(argv[2], review, false);
+
+    if (argc == 4) {
+        const fs::path iconFolder = argv[3];
+        fs::create_directories(iconFolder, ec);
+        const std::vector<int> sizes = {32, 48, 64, 128, 256};
+        const std::vector<gen::Canvas> icons = gen::MakeAppIcons(gfx, sizes);
+        for (size_t i = 0; i < sizes.size(); ++i)
+            WriteImage(iconFolder / (std::to_string(sizes[i]) + ".png"), icons[i], false);
+    }
     return g_ok ? 0 : 1;
 }

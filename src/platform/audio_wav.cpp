@@ -13,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/system.h"
 #include "platform/system_source.h"
 
 namespace platform {
@@ -104,8 +105,9 @@ bool FileHolds(const std::string& path, const std::vector<Uint8>& bytes) {
 
 }  // namespace
 
-Handle AudioLoadWav(const std::string& path, int /*flags: always play once*/) {
-    if (path.empty()) return 0;
+Handle AudioLoadWav(const std::string& requested, int /*flags: always play once*/) {
+    if (requested.empty()) return 0;
+    const std::string path = ReadablePath(requested);
     const bool reuse = internal::Source().ReuseDecodedSounds();
     if (reuse) {
         const auto known = DecodedSounds().find(path);

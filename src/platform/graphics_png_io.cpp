@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "platform/system.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -51,7 +53,7 @@ bool EncodeToFile(FILE* file, int width, int height, const png_bytep* rows, int 
 
 bool ReadPng(const std::string& path, RgbaPixels& out) {
     // Plain stdio: a folder or an unreadable file simply reads as nothing.
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = std::fopen(platform::ReadablePath(path).c_str(), "rb");
     if (!file) return false;
     std::vector<unsigned char> data;
     unsigned char chunk[65536];

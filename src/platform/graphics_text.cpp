@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics_internal.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -116,7 +117,7 @@ void FreeAllFonts() {
 Handle LoadFont(const std::string& path, int pixelSize, int style) {
     if (!gfx::Screen().renderer || pixelSize <= 0 || pixelSize > 1000 || !TTF_WasInit()) return 0;
     auto font = std::make_unique<gfx::Font>();
-    font->ttf = TTF_OpenFont(path.c_str(), pixelSize);
+    font->ttf = TTF_OpenFont(ReadablePath(path).c_str(), pixelSize);
     if (!font->ttf) return 0;
     // A font's size is the height of its lines in pixels, ascent and descent
     // together, not its em size: text then fits the rows the screens space

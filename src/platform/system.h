@@ -37,6 +37,24 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 enum class FileRead { Read, Missing, TooLarge, Failed };
 FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes);
 
+// ---- The asset folder of an installed game -------------------------------
+// An installed game reads its assets from a read-only folder and keeps the
+// player's files in a folder of the player's, laid out the same way. Once
+// UseAssetFolder names both, every reader above and the loaders of images,
+// sounds and fonts read a relative path that is missing where the program is
+// from the same place under assetFolder, and a change into a folder only
+// assetFolder has makes that folder first. Writes always go where the
+// program is. Empty names turn it off (run from a build: everything is in one folder).
+void UseAssetFolder(const std::string& workFolder, const std::string& assetFolder);
+// path itself, or its twin under the asset folder when only that exists.
+std::string ReadablePath(const std::string& path);
+// The player's data home: $XDG_DATA_HOME when it is an absolute path, else
+// ~/.local/share; empty when there is no home folder at all.
+std::string UserDataHome();
+// Makes path and any missing parents, private to the player (0700); false
+// with the system's reason when it cannot, or cannot write there.
+bool MakeFolders(const std::string& path, std::string& why);
+
 // A text file kept open for writing line by line (the log).
 Handle OpenTextWriter(const std::string& path);  // creates or empties
 void WriteTextLine(Handle writer, const std::string& line);

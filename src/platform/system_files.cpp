@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/system_asset_folder.h"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ bool ChangeDir(const std::string& relativePath) {
     }
     // The system resolves a relative path from the current folder itself, so
     // the folder's name is never asked for (an empty path stays put).
+    if (!IsWayOut(relativePath)) internal::MirrorAssetFolder(relativePath);
     std::error_code error;
     fs::current_path(relativePath.empty() ? fs::path(".") : fs::path(relativePath), error);
     if (fs::path(relativePath).is_absolute()) {
@@ -60,7 +62,7 @@ std::string ExecutableDir() {
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && fs::exists(path, error);
+    return !path.empty() && fs::exists(ReadablePath(path), error);
 }
 
 // Only files: a folder of the same name is never removed.

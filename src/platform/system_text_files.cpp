@@ -40,7 +40,7 @@ bool internal::SystemSource::SyncToDisk(int fd) { return ::fsync(fd) == 0; }
 
 bool ForEachTextLine(const std::string& path, size_t maxChars,
                      const std::function<void(const std::string&)>& onLine) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(ReadablePath(path).c_str(), "rb");
     if (!file) return false;
     // Readers read at least one line, so an empty file is one empty line; a
     // line end at the very end of the file starts no further line.
@@ -104,7 +104,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
 
 FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes) {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(ReadablePath(path).c_str(), "rb");
     if (!file) return FileRead::Missing;
     char buffer[65536];
     size_t got;

@@ -150,11 +150,13 @@ std::string UsageText() {
            "  --version                   show the name and version and exit\n"
            "\n"
            "Settings, scores, replays, screenshots and the log (Debug.txt) are kept in\n"
-           "the Files folder beside the program.\n"
+           "the Files folder beside the program; an installed game keeps them in\n"
+           "$XDG_DATA_HOME/" + PlayerFolderName() + " (~/.local/share/" + PlayerFolderName() + " when\n"
+           "XDG_DATA_HOME is not set).\n"
            "\n"
-           "Exit codes: 0 closed normally, 1 no display could be opened (or a replay\n"
-           "that is damaged or does not give its recorded score), 2 a mistake on the\n"
-           "command line.\n";
+           "Exit codes: 0 closed normally, 1 no display could be opened, no folder\n"
+           "for the player's files could be made, or a replay is damaged or does not\n"
+           "give its recorded score, 2 a mistake on the command line.\n";
 }
 
 std::string ProgramVersion() { return HERON_VERSION; }

@@ -47,6 +47,15 @@ std::string WindowTitle() {
     return title;
 }
 
+std::string PlayerFolderName() {
+    std::string name;
+    for (char c : GameTitle()) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        name += c == ' ' ? '-' : c;
+    }
+    return name;
+}
+
 std::string GameFolder() {
     std::string padded = "000" + std::to_string(Identity().weekNumber);
     return padded.substr(padded.size() - 3) + "/";

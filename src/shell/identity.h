@@ -37,5 +37,8 @@ std::string GameTitle();
 std::string ProgramName();
 // "#" + week + " : " + full title: the window caption and a line of the log banner.
 std::string WindowTitle();
+// The title in lower case, its words joined by "-": the folder an installed
+// game keeps the player's files in, under the player's data home.
+std::string PlayerFolderName();
 // The game folder inside the data folder: the week number with three digits and "/".
 std::string GameFolder();

@@ -46,7 +46,7 @@ int CheckReplayCommand(const std::string& file) {
         std::cerr << GameTitle() << ": " << file << " does not say which path it was played on\n";
         return 1;
     }
-    EnterGameFolderQuietly();
+    if (!EnterGameFolderQuietly()) return 1;
     platform::LoadShapesWithoutDisplay(true);
     ReplayOutcome outcome;
     const bool played = PlayRecording(replay, ReplayMode::Check, outcome) && outcome.playable;
@@ -75,7 +75,10 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
         std::cerr << GameTitle() << ": no display to draw into: " << platform::LastDisplayError() << "\n";
         return 1;
     }
-    EnterGameFolderQuietly();
+    if (!EnterGameFolderQuietly()) {
+        platform::ShutdownPlatform();
+        return 1;
+    }
     // The defaults, not the player's settings: every GIF of a replay comes out alike.
     SetDefaultSettings();
     Settings[setting::Fullscreen] = 0;

@@ -15,6 +15,7 @@
 #include "shell/clock.h"
 #include "shell/closing_screen.h"
 #include "shell/command_line.h"
+#include "shell/data_folder.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
@@ -25,37 +26,23 @@
 
 namespace {
 
-constexpr const char* kDataFolder = "Files/";
 constexpr int32_t kMinimumLoadingMs = 2500;
 
-// The program starts in its own folder, wherever it was launched from. A
-// missing data folder is told to the player; the program then stays in its
-// own folder (the failed changes into "Files/" and the game folder leave it there) and
-// runs without pictures or sounds.
-void EnterBaseFolder(const std::string& baseFolder) {
-    const std::string base = baseFolder.empty() ? platform::ExecutableDir() : baseFolder;
-    platform::ChangeDir(base);
-    if (!platform::FileExists(kDataFolder)) {
-        std::cerr << GameTitle() << " could not find its data folder " << platform::CurrentDir() << "/"
-                  << kDataFolder << " (build the game again to make it); it will run without pictures "
-                  << "and sounds and keep its files in " << platform::CurrentDir() << " instead.\n";
-    }
-}
-
-// Steps 14 and 15: into the data folder, then the log and its banner.
-void OpenDataFolderAndLog(const std::string& baseFolder) {
-    EnterBaseFolder(baseFolder);
-    platform::ChangeDir(kDataFolder);
+// Steps 14 and 15: into the data folder (shell/data_folder.h chooses it),
+// then the log and its banner. False when there is no folder to keep files in.
+bool OpenDataFolderAndLog(const std::string& baseFolder) {
+    if (!EnterDataFolder(baseFolder)) return false;
     OpenLog();
     WriteLogBanner();
+    return true;
 }
 
 }  // namespace
 
-void EnterGameFolderQuietly(const std::string& baseFolder) {
-    platform::ChangeDir(baseFolder.empty() ? platform::ExecutableDir() : baseFolder);
-    platform::ChangeDir(kDataFolder);
+bool EnterGameFolderQuietly(const std::string& baseFolder) {
+    if (!EnterDataFolder(baseFolder)) return false;
     platform::ChangeDir(GameFolder());
+    return true;
 }
 
 // The wait keeps pumping events (SleepMs does), so the window stays
@@ -86,7 +73,7 @@ bool StartUp(const std::string& baseFolder) {
     SetScrambleKeySource(GameTitle(), Identity().weekNumber);
     BuildScrambleKey();  // before any change of folder
 
-    OpenDataFolderAndLog(baseFolder);
+    if (!OpenDataFolderAndLog(baseFolder)) return false;
     ReadSetupFile();
     platform::ChangeDir(GameFolder());
 

@@ -34,17 +34,18 @@ TEST_F(IdentityTest, NamesAndFolderAreMadeFromThePluggedIdentity) {
     const struct {
         int week;
         const char *main, *tail;
-        const char *windowTitle, *folder, *program;
+        const char *windowTitle, *folder, *program, *playerFolder;
     } cases[] = {
-        {7, "Spool Set", "Nine", "#7 : Spool Set Nine", "007/", "SpoolSetNine"},
-        {41, "Dusk", "Run", "#41 : Dusk Run", "041/", "DuskRun"},
-        {1234, "Long Week", "Game", "#1234 : Long Week Game", "234/", "LongWeekGame"},  // the last three digits
+        {7, "Spool Set", "Nine", "#7 : Spool Set Nine", "007/", "SpoolSetNine", "spool-set-nine"},
+        {41, "Dusk", "Run", "#41 : Dusk Run", "041/", "DuskRun", "dusk-run"},
+        {1234, "Long Week", "Game", "#1234 : Long Week Game", "234/", "LongWeekGame", "long-week-game"},  // the last three digits
     };
     for (const auto& c : cases) {
         PlugInIdentity(Named(c.week, c.main, c.tail));
         EXPECT_EQ(WindowTitle(), c.windowTitle);
         EXPECT_EQ(GameFolder(), c.folder);
         EXPECT_EQ(ProgramName(), c.program);
+        EXPECT_EQ(PlayerFolderName(), c.playerFolder);
         const std::string title = std::string(c.main) + " " + c.tail;
         EXPECT_EQ(VersionLine().rfind(std::string(c.program) + " (" + title + ") ", 0), 0u) << VersionLine();
         const std::string usage = UsageText();
