@@ -23,11 +23,11 @@ bool SameRecord(const Scores& a, const Scores& b) {
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += c;
-    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
     return lines;
 }
 
@@ -80,5 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Scores& record : saved) {
         if (!SameRecord(record, *loaded++)) fuzzing::Finding("a record changed on saving");
     }
+    // Nothing of this input stays allocated: libFuzzer runs an input again,
+    // only to look for leaks, whenever it ends with more allocations than frees.
+    ResetScores();
+    ResetScoreTable();
     return 0;
 }
