@@ -3,6 +3,7 @@
 // the very same records and login. The input's lines are scrambled here with
 // the right keys (as the program writes them) or left as they are, so the
 // fuzzer reaches the record reader past the checksums.
+#include <filesystem>
 #include <list>
 #include <vector>
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i > 0 && scrambleRecords) line = Scramble(line);
         file += line + (carriageReturns ? "\r\n" : "\n");
     }
-    fuzzing::WriteBytes(fuzzing::GameFolder() / "nuscores.dat", file);
+    static const std::filesystem::path scoreFile = fuzzing::GameFolder() / "nuscores.dat";
+    fuzzing::WriteBytes(scoreFile, file);
 
     LoadFresh();
     if (scoreFileUnreadable) fuzzing::Finding("a readable score file was taken as unreadable");
