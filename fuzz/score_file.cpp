@@ -3,6 +3,7 @@
 // the very same records and login. The input's lines are scrambled here with
 // the right keys (as the program writes them) or left as they are, so the
 // fuzzer reaches the record reader past the checksums.
+#include <filesystem>
 #include <list>
 #include <vector>
 
@@ -23,11 +24,11 @@ bool SameRecord(const Scores& a, const Scores& b) {
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += c;
-    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
     return lines;
 }
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i > 0 && scrambleRecords) line = Scramble(line);
         file += line + (carriageReturns ? "\r\n" : "\n");
     }
-    fuzzing::WriteBytes(fuzzing::GameFolder() / "nuscores.dat", file);
+    static const std::filesystem::path scoreFile = fuzzing::GameFolder() / "nuscores.dat";
+    fuzzing::WriteBytes(scoreFile, file);
 
     LoadFresh();
     if (scoreFileUnreadable) fuzzing::Finding("a readable score file was taken as unreadable");
@@ -80,5 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Scores& record : saved) {
         if (!SameRecord(record, *loaded++)) fuzzing::Finding("a record changed on saving");
     }
+    // Nothing of this input stays allocated: libFuzzer runs an input again,
+    // only to look for leaks, whenever it ends with more allocations than frees.
+    ResetScores();
+    ResetScoreTable();
     return 0;
 }

@@ -1,10 +1,12 @@
 // A request as anyone on the internet may send it to the score server: read
 // by the server's HTTP front from one end of a socket pair, its query taken
-// apart, its payload unscrambled and its record checked, and answered from a
-// fresh in-memory database that holds one account ("wren", "secret").
+// apart, its payload unscrambled and its record checked, and answered from an
+// in-memory database that holds one account ("wren", "secret") at the start
+// of every input.
 // The input is the raw request, or (as its first byte chooses) the plain text
 // of a login or submission that is scrambled here as the game does it, so the
 // fuzzer reaches the checks behind the checksums.
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,17 +34,21 @@ constexpr PasswordCost kCheapCost{1, 8192};  // libsodium's least: the checks, n
     std::abort();
 }
 
-// The store every request of one input sees, opened fresh for each input so
-// that an input always gives the same answer.
+// The store every request of one input sees, back at its starting state for
+// each input so that an input always gives the same answer. Opening a new
+// database per input cost four fifths of the time, so the one database stays
+// open and a second connection to it deletes what the last input added: the
+// ids count on from the largest one left, so the next account is number 2
+// and the next record number 1, as in a new database.
 class FreshStore final : public ScoreStore {
 public:
     void Renew() {
-        store_.reset();
-        std::string error;
-        store_ = OpenSqliteStore(":memory:", error);
-        if (!store_) Finding("the in-memory database did not open");
-        static const std::string hash = HashPassword("secret", kCheapCost);
-        if (!store_->CreateAccount("wren", hash)) Finding("the first account was not made");
+        if (!store_) Open();
+        for (sqlite3_stmt* step : {forgetRecords_, forgetAccounts_}) {
+            const int done = sqlite3_step(step);
+            sqlite3_reset(step);
+            if (done != SQLITE_DONE) Finding("the database was not emptied");
+        }
     }
     std::optional<Account> FindAccount(const std::string& name) override { return store_->FindAccount(name); }
     bool CreateAccount(const std::string& name, const std::string& hash) override {
@@ -59,7 +65,27 @@ public:
     }
 
 private:
+    // An in-memory database that two connections share (SQLite's memdb file system).
+    static constexpr const char* kPath = "file:/heron-fuzz-scores?vfs=memdb";
+
+    void Open() {
+        // Before SQLite starts: file names may then be URIs.
+        sqlite3_config(SQLITE_CONFIG_URI, 1);
+        std::string error;
+        store_ = OpenSqliteStore(kPath, error);
+        if (!store_) Finding("the in-memory database did not open");
+        if (!store_->CreateAccount("wren", HashPassword("secret", kCheapCost))) Finding("the first account was not made");
+        if (sqlite3_open_v2(kPath, &cleaner_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(cleaner_, "DELETE FROM records", -1, &forgetRecords_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(cleaner_, "DELETE FROM accounts WHERE name <> 'wren'", -1, &forgetAccounts_, nullptr) !=
+                SQLITE_OK)
+            Finding("the second connection did not open");
+    }
+
     std::unique_ptr<ScoreStore> store_;
+    sqlite3* cleaner_ = nullptr;
+    sqlite3_stmt* forgetRecords_ = nullptr;
+    sqlite3_stmt* forgetAccounts_ = nullptr;
 };
 
 std::string MotdPath() {

@@ -1,5 +1,6 @@
 #include "support/fuzz_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,9 +111,17 @@ void OpenDisplayBeforeInputs() {
 fs::path DataFolder() { return Base() / "Files"; }
 fs::path GameFolder() { return DataFolder() / "290"; }
 
+// With plain system calls: a file stream's buffer and locale cost more than
+// the write itself, and harnesses write a file for every input.
 void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) break;
+        done += static_cast<size_t>(wrote);
+    }
+    ::close(fd);
 }
 
 // In one read of the known size: harnesses read back files after every input.

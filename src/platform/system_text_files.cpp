@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -46,19 +48,29 @@ bool ForEachTextLine(const std::string& path, size_t maxChars,
     // line end at the very end of the file starts no further line.
     std::string line;
     bool lineOpen = true;
-    char buffer[65536];
+    // One byte more than is read, for a NUL after the bytes read: then
+    // strcspn finds the next line end, NUL or carriage return in one call,
+    // and the characters before it are taken as one piece.
+    char buffer[65536 + 1];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        for (size_t i = 0; i < got; ++i) {
-            const char c = buffer[i];
-            if (c == '\n' || c == '\0') {
+    while ((got = std::fread(buffer, 1, sizeof buffer - 1, file)) > 0) {
+        buffer[got] = '\0';
+        const char* at = buffer;
+        const char* const end = buffer + got;
+        while (at < end) {
+            const size_t run = std::strcspn(at, "\r\n");
+            line.append(at, std::min(run, maxChars - line.size()));
+            at += run;
+            if (run > 0) lineOpen = true;
+            if (at == end) break;
+            if (*at == '\r') {
+                lineOpen = true;  // dropped, but the line has begun
+            } else {
                 onLine(line);
                 line.clear();
                 lineOpen = false;
-            } else {
-                if (c != '\r' && line.size() < maxChars) line.push_back(c);
-                lineOpen = true;
             }
+            ++at;
         }
     }
     const bool failed = std::ferror(file) != 0;

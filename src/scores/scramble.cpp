@@ -1,6 +1,5 @@
 #include "scores/scramble.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -26,13 +25,25 @@ const std::string kFailed = "XXX";
 
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
 
-// Position i (from 1) of a text uses key position (i mod L) + 1.
-unsigned KeyCode(const std::string& key, size_t i) { return Code(key[i % key.size()]); }
+// Position i (from 1) of a text uses key position (i mod L) + 1. The key is
+// walked along with the text, one step per character, rather than divided
+// out for every character: every line of the score file passes here.
+class KeyWalk {
+public:
+    explicit KeyWalk(const std::string& key) : key_(key) {}
+    unsigned Next() {
+        if (++at_ == key_.size()) at_ = 0;
+        return Code(key_[at_]);
+    }
+
+private:
+    const std::string& key_;
+    size_t at_ = 0;
+};
 
 void XorWithKey(std::string& text, const std::string& key) {
-    for (size_t i = 1; i <= text.size(); ++i) {
-        text[i - 1] = static_cast<char>(Code(text[i - 1]) ^ KeyCode(key, i));
-    }
+    KeyWalk walk(key);
+    for (char& c : text) c = static_cast<char>(Code(c) ^ walk.Next());
 }
 
 size_t RotationOf(int64_t checksum, size_t length) {
@@ -44,9 +55,9 @@ size_t RotationOf(int64_t checksum, size_t length) {
 bool UnsealAndRotateBack(const std::string& sealed, std::string& plain) {
     const size_t length = sealed.size() - kDigitsOfChecksum;
     const int64_t c = TextToInt(sealed.substr(length));
-    plain = sealed.substr(0, length);
-    const size_t r = RotationOf(c, plain.size());
-    std::rotate(plain.begin(), plain.end() - static_cast<std::ptrdiff_t>(r), plain.end());
+    const size_t r = RotationOf(c, length);
+    // Rotated right by r: the last r characters, then the ones before them.
+    plain.assign(sealed, length - r, r).append(sealed, 0, length - r);
     return ScrambleChecksum(plain) == c;
 }
 
@@ -61,11 +72,14 @@ const std::string& KeyOrBuilt(const std::string& key) {
 
 std::string ScrambleLayerText(const std::string& s) {
     const int c = ScrambleChecksum(s);
-    std::string t = s;
-    if (!t.empty()) std::rotate(t.begin(), t.begin() + RotationOf(c, t.size()), t.end());
+    const size_t r = s.empty() ? 0 : RotationOf(c, s.size());
     char digits[8];
     std::snprintf(digits, sizeof digits, "%06d", c);
-    return t + digits;
+    // Rotated left by r: the characters from r on, then the first r; built in one piece.
+    std::string t;
+    t.reserve(s.size() + kDigitsOfChecksum);
+    t.append(s, r).append(s, 0, r).append(digits);
+    return t;
 }
 
 int ScrambleChecksum(const std::string& text) {
@@ -108,12 +122,12 @@ std::string Scramble(const std::string& text, const std::string& key) {
     XorWithKey(u, k);
     const std::string v = ScrambleLayerText(u);
     static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(v.size() * 2);
-    for (size_t i = 1; i <= v.size(); ++i) {
-        const unsigned byte = (Code(v[i - 1]) ^ KeyCode(k, i)) & 0xFFu;
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xFu];
+    std::string out(2 * v.size(), '0');
+    KeyWalk walk(k);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const unsigned byte = (Code(v[i]) ^ walk.Next()) & 0xFFu;
+        out[2 * i] = kHex[byte >> 4];
+        out[2 * i + 1] = kHex[byte & 0xFu];
     }
     return out;
 }
@@ -124,9 +138,10 @@ std::string Unscramble(const std::string& scrambled, const std::string& key) {
     // Too short to hold both checksums and one character: it cannot verify.
     if (n < kShortestLayeredText) return kFailed;
     std::string v(n, '\0');
-    for (size_t i = 1; i <= n; ++i) {
-        const unsigned byte = static_cast<unsigned>(HexToInt(std::string_view(scrambled).substr(2 * i - 2, 2)));
-        v[i - 1] = static_cast<char>(byte ^ KeyCode(k, i));
+    KeyWalk walk(k);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned byte = static_cast<unsigned>(HexToInt(std::string_view(scrambled).substr(2 * i, 2)));
+        v[i] = static_cast<char>(byte ^ walk.Next());
     }
     std::string u;
     if (!UnsealAndRotateBack(v, u)) return kFailed;

@@ -71,6 +71,37 @@ TEST(ReadTextLines, LongLinesAndEveryByteValue) {
     EXPECT_EQ(lines, (Lines{longLine, binary}));
 }
 
+// Files are read 64 KiB at a time: a line end, a carriage return or a NUL at
+// either side of a piece's edge, and a line cut short across it, read as
+// they read anywhere else.
+TEST(ForEachTextLine, PieceEdgesReadLikeAnywhereElse) {
+    testing_support::TempFolder folder;
+    constexpr size_t kPiece = 65536, kWhole = std::string::npos;
+    const std::string a(kPiece - 1, 'a');
+    struct EdgeCase {
+        const char* name;
+        std::string bytes;
+        size_t maxChars;
+        Lines lines;
+    };
+    const EdgeCase cases[] = {
+        {"CR LF across the edge", a + "\r\nb", kWhole, {a, "b"}},
+        {"CR last in the piece", a + "\rb\n", kWhole, {a + "b"}},
+        {"NUL first in the next piece", a + "x" + std::string(1, '\0') + "c", kWhole, {a + "x", "c"}},
+        {"line end last in the file and the piece", a + "\n", kWhole, {a}},
+        {"line cut short across the edge", std::string(kPiece + 100, 'q') + "\nr", 10, {std::string(10, 'q'), "r"}},
+        {"cut line ending in carriage returns", "abc\r\r\r\n\r", 2, {"ab", ""}},
+    };
+    for (const EdgeCase& c : cases) {
+        WriteBytes("case.txt", c.bytes);
+        Lines lines;
+        EXPECT_TRUE(platform::ForEachTextLine("case.txt", c.maxChars, [&lines](const std::string& line) {
+            lines.push_back(line);
+        })) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
 TEST(WriteTextLinesAtomic, WritesCrLfLinesThatReadBack) {
     testing_support::TempFolder folder;
     const Lines written{"[Audio]", "", "Name = \xE9t\xE9"};
