@@ -160,6 +160,7 @@ std::vector<int> DelaysOf(const std::vector<std::shared_ptr<const GifFrame>>& fr
 }
 
 void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path) {
+    platform::LowerThisThreadsPriority();
     Saving& saving = Save();
     const std::vector<int> delays = DelaysOf(frames);
     platform::GifWriter writer;
