@@ -21,7 +21,7 @@ namespace {
 constexpr int kPresentsPerGifFrame = 3;
 constexpr int kMostGifWidth = 640;
 // 320x240 from the game's 800x600: 8 seconds of busy play stay under 5 MB
-// (GIF's compression spends about 2 bits a pixel on the game's scrolling
+// (GIF's compression spends about 3 bits a pixel on the game's scrolling
 // pictures, so the file grows with the pixels), and 180 frames of it take 55 MB.
 constexpr int kMostGifPixels = 320 * 240;
 constexpr int kMostRingFrames = 180;
