@@ -21,7 +21,7 @@ namespace {
 constexpr int kPresentsPerGifFrame = 3;
 constexpr int kMostGifWidth = 640;
 // 320x240 from the game's 800x600: 8 seconds of busy play stay under 5 MB
-// (GIF's compression spends about 2 bits a pixel on the game's scrolling
+// (GIF's compression spends about 3 bits a pixel on the game's scrolling
 // pictures, so the file grows with the pixels), and 180 frames of it take 55 MB.
 constexpr int kMostGifPixels = 320 * 240;
 constexpr int kMostRingFrames = 180;
@@ -37,7 +37,10 @@ struct GifFrame {
 struct Ring {
     // Shared with a save in progress, which reads them while new ones come.
     std::deque<std::shared_ptr<const GifFrame>> frames;
-    std::shared_ptr<GifFrame> spare;  // a dropped frame's memory, for the next one
+    // Frames' memory waiting to be filled. The whole ring is set aside at its
+    // first frame, so the program's memory stays flat while the ring fills.
+    std::vector<std::shared_ptr<GifFrame>> spares;
+    bool setAside = false;
     int presentsSinceAsked = kPresentsPerGifFrame - 1;
     bool asked = false;
     uint32_t askedMs = 0;
@@ -77,29 +80,41 @@ Saving& Save() {
     return saving;
 }
 
+std::shared_ptr<GifFrame> NewFrame() {
+    auto frame = std::make_shared<GifFrame>();
+    frame->argb.reserve(size_t(kMostGifPixels));
+    return frame;
+}
+
 std::shared_ptr<GifFrame> FreshFrame(Ring& ring) {
-    std::shared_ptr<GifFrame> frame = std::move(ring.spare);
-    return frame ? frame : std::make_shared<GifFrame>();
+    if (!ring.setAside) {
+        ring.setAside = true;
+        while (ring.spares.size() < size_t(kMostRingFrames)) ring.spares.push_back(NewFrame());
+    }
+    if (ring.spares.empty()) return NewFrame();
+    std::shared_ptr<GifFrame> frame = std::move(ring.spares.back());
+    ring.spares.pop_back();
+    return frame;
 }
 
 void Drop(Ring& ring) {
-    // A frame a save still reads stays with the save.
+    // A frame a save still reads stays with the save, which frees it.
     if (ring.frames.front().use_count() == 1)
-        ring.spare = std::const_pointer_cast<GifFrame>(std::move(ring.frames.front()));
+        ring.spares.push_back(std::const_pointer_cast<GifFrame>(std::move(ring.frames.front())));
     ring.frames.pop_front();
 }
 
 void KeepInRing(Ring& ring) {
     std::shared_ptr<GifFrame> frame = FreshFrame(ring);
     if (!platform::TakeKeptPresent(frame->argb, frame->width, frame->height)) {
-        ring.spare = std::move(frame);
+        ring.spares.push_back(std::move(frame));
         return;
     }
     frame->ms = ring.askedMs;
     // A new display size starts the ring afresh.
     if (!ring.frames.empty() &&
         (ring.frames.back()->width != frame->width || ring.frames.back()->height != frame->height)) {
-        ring.frames.clear();
+        while (!ring.frames.empty()) Drop(ring);
     }
     ring.frames.push_back(std::move(frame));
     while (ring.frames.size() > size_t(kMostRingFrames) ||
@@ -145,6 +160,7 @@ std::vector<int> DelaysOf(const std::vector<std::shared_ptr<const GifFrame>>& fr
 }
 
 void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path) {
+    platform::LowerThisThreadsPriority();
     Saving& saving = Save();
     const std::vector<int> delays = DelaysOf(frames);
     platform::GifWriter writer;

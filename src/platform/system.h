@@ -85,6 +85,11 @@ LocalDateTime LocalNow();
 long long ReclaimMemory();  // bytes handed back to the system
 long long MemoryInUse();    // bytes allocated now
 
+// ---- Threads ---------------------------------------------------------------
+// For work on a thread of its own that must never slow the frames (saving a
+// GIF): the system then runs the frame loop first when both want a processor.
+void LowerThisThreadsPriority();
+
 // ---- Process ---------------------------------------------------------------
 [[noreturn]] void ExitProcess(int code);
 

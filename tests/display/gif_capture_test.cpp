@@ -112,6 +112,17 @@ TEST_F(GifCaptureTest, StillScreenIsKeptWithoutBeingDrawnAgain) {
     EXPECT_LE(ChannelDistance(gif.shown[1][0], ColourOfFrame(0)), 2);
 }
 
+TEST_F(GifCaptureTest, RingTakesItsMemoryAtItsFirstFrame) {
+    // The program's memory stays flat while the ring fills (a soak checks
+    // that the live heap does not grow once the program has warmed up).
+    for (int n = 0; n < 5; ++n) PlayFrame(n);
+    ASSERT_EQ(RecentGifFrames(), 2);
+    const long long before = platform::MemoryInUse();
+    for (int n = 5; n < 600; ++n) PlayFrame(n);
+    EXPECT_GT(RecentGifFrames(), 150);
+    EXPECT_LT(platform::MemoryInUse() - before, 2ll << 20);
+}
+
 TEST_F(GifCaptureTest, FailedOrEmptySaveWritesNothing) {
     struct Case {
         const char* name;
