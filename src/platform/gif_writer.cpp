@@ -232,6 +232,17 @@ bool GifWriter::IsOpen() const { return state_ != nullptr; }
 
 int GifWriter::FrameCount() const { return state_ ? state_->frames : 0; }
 
+namespace {
+
+// An open GIF that has not failed; false with the reason otherwise.
+bool Usable(const internal::GifWriterState* state, std::string& error) {
+    if (!state) error = "The GIF is not open";
+    else if (state->failed) error = "The GIF already failed";
+    return state && !state->failed;
+}
+
+}  // namespace
+
 bool GifWriter::Open(const std::string& path, std::string& error) {
     Abandon();
     if (path.empty()) {
@@ -262,15 +273,8 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
 }
 
 bool GifWriter::AddFrame(const uint32_t* argb, int width, int height, int delayCentiseconds, std::string& error) {
-    if (!state_) {
-        error = "The GIF is not open";
-        return false;
-    }
+    if (!Usable(state_.get(), error)) return false;
     internal::GifWriterState& s = *state_;
-    if (s.failed) {
-        error = "The GIF already failed";
-        return false;
-    }
     if (!argb || width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
         (long long)width * height > kMostPixels) {
         error = "A GIF frame of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
@@ -302,16 +306,11 @@ bool GifWriter::AddFrame(const uint32_t* argb, int width, int height, int delayC
 }
 
 bool GifWriter::Close(std::string& error) {
-    if (!state_) {
-        error = "The GIF is not open";
-        return false;
-    }
-    internal::GifWriterState& s = *state_;
-    if (s.failed) {
-        error = "The GIF already failed";
+    if (!Usable(state_.get(), error)) {
         Abandon();
         return false;
     }
+    internal::GifWriterState& s = *state_;
     if (s.frames == 0) {
         error = "A GIF without frames";
         Abandon();
