@@ -15,9 +15,8 @@ RandomGenerator shared;
 }  // namespace
 
 void RandomGenerator::Seed(int32_t seed) {
-    const int32_t fallback = RandomGenerator{}.state_;
     state_ = int32_t(uint32_t(seed) & 0x7FFFFFFFu);
-    if (state_ == 0 || state_ == kModulus) state_ = fallback;
+    if (state_ == 0 || state_ == kModulus) state_ = kFallbackState;
 }
 
 int32_t RandomGenerator::Step() {

@@ -16,8 +16,10 @@ public:
     double Unit();                    // one real draw in [0, 1)
 
 private:
+    // Where the generator starts, and where a seed that would leave it stuck starts instead.
+    static constexpr int32_t kFallbackState = 4660;
     int32_t Step();
-    int32_t state_ = 4660;  // also where a seed that would leave the generator stuck starts
+    int32_t state_ = kFallbackState;
 };
 
 // The program's shared generator.

@@ -23,12 +23,21 @@ namespace {
 // more pixels than the GIF keeps.
 constexpr int kGifDisplayWidth = 640, kGifDisplayHeight = 480;
 
-// The file is read from where the program was started, before any change of folder.
-bool ReadReplayOrSay(const std::string& file, Replay& replay) {
+// The file is read from where the program was started, before any change of
+// folder, and refused before anything opens when it cannot be played.
+bool ReadReplayOrSay(const std::string& file, Replay& replay, RecordedConditions& recorded) {
     std::string problem;
-    if (LoadReplay(file, WindowTitle(), replay, problem)) return true;
-    std::cerr << GameTitle() << ": " << problem << "\n";
+    if (!LoadReplay(file, WindowTitle(), replay, problem)) {
+        std::cerr << GameTitle() << ": " << problem << "\n";
+        return false;
+    }
+    if (ReadRecordedConditions(replay, recorded)) return true;
+    std::cerr << GameTitle() << ": " << file << " does not say which path it was played on\n";
     return false;
+}
+
+void SayNoDisplay() {
+    std::cerr << GameTitle() << ": no display to draw into: " << platform::LastDisplayError() << "\n";
 }
 
 std::string PathName(int path) {
@@ -40,12 +49,8 @@ std::string PathName(int path) {
 
 int CheckReplayCommand(const std::string& file) {
     Replay replay;
-    if (!ReadReplayOrSay(file, replay)) return 1;
     RecordedConditions recorded;
-    if (!ReadRecordedConditions(replay, recorded)) {
-        std::cerr << GameTitle() << ": " << file << " does not say which path it was played on\n";
-        return 1;
-    }
+    if (!ReadReplayOrSay(file, replay, recorded)) return 1;
     if (!EnterGameFolderQuietly()) return 1;
     platform::LoadShapesWithoutDisplay(true);
     ReplayOutcome outcome;
@@ -68,11 +73,12 @@ int CheckReplayCommand(const std::string& file) {
 
 int RenderReplayCommand(const std::string& file, const std::string& gif) {
     Replay replay;
-    if (!ReadReplayOrSay(file, replay)) return 1;
+    RecordedConditions recorded;
+    if (!ReadReplayOrSay(file, replay, recorded)) return 1;
     // The GIF's name is the caller's, read before the change of folder.
     const std::string out = std::filesystem::absolute(gif).string();
     if (!platform::InitPlatformWithoutWindow()) {
-        std::cerr << GameTitle() << ": no display to draw into: " << platform::LastDisplayError() << "\n";
+        SayNoDisplay();
         return 1;
     }
     if (!EnterGameFolderQuietly()) {
@@ -86,7 +92,7 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
     Settings[setting::Height] = kGifDisplayHeight;
     SetupDisplay();
     if (displayFailed) {
-        std::cerr << GameTitle() << ": no display to draw into: " << platform::LastDisplayError() << "\n";
+        SayNoDisplay();
         platform::ShutdownPlatform();
         return 1;
     }
@@ -95,7 +101,7 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
     ReplayOutcome outcome;
     bool written = StartGifFile(out, error);
     if (written) {
-        if (!PlayRecording(replay, ReplayMode::Render, outcome)) error = file + " does not say which path it was played on";
+        if (!PlayRecording(replay, ReplayMode::Render, outcome)) error = "this program plays no recordings";
         written = FinishGifFile(error) && error.empty();
     }
     platform::ShutdownPlatform();
@@ -110,7 +116,8 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
 int WatchReplayCommand(const std::string& file, const std::string& gif) {
     if (!gif.empty()) return RenderReplayCommand(file, gif);
     Replay replay;
-    if (!ReadReplayOrSay(file, replay)) return 1;
+    RecordedConditions recorded;
+    if (!ReadReplayOrSay(file, replay, recorded)) return 1;
     if (!StartUp()) {
         CloseLog();
         platform::ShutdownPlatform();
@@ -120,6 +127,6 @@ int WatchReplayCommand(const std::string& file, const std::string& gif) {
     const bool played = PlayRecording(replay, ReplayMode::Watch, outcome);
     CloseLog();
     platform::ShutdownPlatform();
-    if (!played) std::cerr << GameTitle() << ": " << file << " does not say which path it was played on\n";
+    if (!played) std::cerr << GameTitle() << ": " << file << " cannot be played: this program plays no recordings\n";
     return played ? 0 : 1;
 }

@@ -178,18 +178,30 @@ void StopMusicTrack() {
     }
 }
 
-void PlayGameFromTitle(const Layout& l) {
+// Before a game or a watched replay: the start sound, the title's music
+// stopped, the pointer out of the way.
+void LeaveTitle(const Layout& l) {
     PlayEffect(kMenuEffect, 1.5f, 1, 0);
     StopMusicTrack();
-    pauseState = kPauseAvailable;
     platform::MovePointer(float(l.width), float(l.height));
-    PlayPluggedGame();
-    pauseState = kPauseNone;
+}
+
+// After one: the table from its top, the paths and logo sliding in afresh,
+// and the keys still held from the game let go before they act here.
+void ComeBackToTitle() {
     graphScroll = 0;
     markIndex = 0;
     titleState.backFromGame = true;
     titleState.startLatch = true;
     titleState.slideIn = 0;
+}
+
+void PlayGameFromTitle(const Layout& l) {
+    LeaveTitle(l);
+    pauseState = kPauseAvailable;
+    PlayPluggedGame();
+    pauseState = kPauseNone;
+    ComeBackToTitle();
 }
 
 bool ControlUsesKey(int code) {
@@ -202,19 +214,13 @@ bool ControlUsesKey(int code) {
 // F5 one of their controls. The screen shows nothing of it until it is used.
 void CheckWatchKey(const Layout& l) {
     if (!platform::KeyHit(key::F5) || ControlUsesKey(key::F5) || LoginFormHoldsKeys()) return;
-    PlayEffect(kMenuEffect, 1.5f, 1, 0);
-    StopMusicTrack();
-    platform::MovePointer(float(l.width), float(l.height));
+    LeaveTitle(l);
     std::string problem;
     if (!WatchBestRecording(currentGameMode, problem)) {
         AddNotification(problem, 1);
         return;
     }
-    graphScroll = 0;
-    markIndex = 0;
-    titleState.backFromGame = true;
-    titleState.startLatch = true;
-    titleState.slideIn = 0;
+    ComeBackToTitle();
 }
 
 bool StartControlHeld() {

@@ -221,6 +221,9 @@ TEST_F(ReplayTest, TheProgramChecksAKeptGameAndRefusesForgedOrDamagedOnes) {
     Replay otherGame = kept;
     otherGame.game = "#7 : Another Game";
     ASSERT_TRUE(SaveReplay("other.rpl", otherGame));
+    Replay noPath = kept;
+    noPath.conditions.clear();
+    ASSERT_TRUE(SaveReplay("nopath.rpl", noPath));
 
     const struct {
         const char* file;
@@ -233,6 +236,7 @@ TEST_F(ReplayTest, TheProgramChecksAKeptGameAndRefusesForgedOrDamagedOnes) {
         {"damaged.rpl", 1, "", "damaged.rpl is damaged"},
         {"other.rpl", 1, "", "other.rpl is a replay of another game (#7 : Another Game)"},
         {"missing.rpl", 1, "", "No replay at missing.rpl"},
+        {"nopath.rpl", 1, "", "nopath.rpl does not say which path it was played on"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,6 +11,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/notifications.h"
 #include "display/settings_panel.h"
 #include "input/controls.h"
 #include "platform/audio.h"
@@ -18,6 +19,8 @@
 #include "platform/key_codes.h"
 #include "platform/testing/draw_recorder.h"
 #include "platform/testing/harness.h"
+#include "replays/replay_files.h"
+#include "replays/replay_keeping.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
@@ -462,3 +465,45 @@ TEST_F(TitleScreenTest, TitleScreenReturnsOnEscape) {
 }
 
 }  // namespace
+
+// ---- Watching the best game ----------------------------------------------------
+
+TEST_F(TitleScreenTest, F5WatchesTheChosenPathsBestGameUnlessF5IsAControl) {
+    int watched = 0, watchedPath = -1;
+    PluggedGame standIn;
+    standIn.play = [this] { ++games; };
+    standIn.playRecording = [&](const Replay&, ReplayMode mode) {
+        ++watched;
+        watchedPath = currentGameMode;
+        EXPECT_EQ(mode, ReplayMode::Watch);
+        return ReplayOutcome{};
+    };
+    PlugInGame(standIn);
+    currentGameMode = 1;
+    Replay best = StartRecording();
+    best.frames = {0, 1, 1};
+    ASSERT_TRUE(SaveReplay(BestReplayFile(1), best));
+    const auto pressF5 = [] {
+        SetKey(key::F5, true);
+        Frames(1);
+        SetKey(key::F5, false);
+        Frames(1);
+    };
+
+    pressF5();
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(watchedPath, 1);
+    EXPECT_EQ(currentGameMode, 1) << "the chosen path stays chosen";
+    EXPECT_EQ(games, 0) << "watching is no game";
+
+    currentGameMode = 2;
+    pressF5();
+    EXPECT_EQ(watched, 1) << "path 3 has no kept game";
+    ASSERT_FALSE(notifications.empty());
+    EXPECT_EQ(notifications.back().txt, "No replay of this path yet");
+
+    currentGameMode = 1;
+    ControlTable[7] = key::F5;  // a player 1 control
+    pressF5();
+    EXPECT_EQ(watched, 1) << "F5 bound to a control stays that control";
+}
