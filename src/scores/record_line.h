@@ -2,6 +2,7 @@
 // The plain text of one score record line, before scrambling and after unscrambling.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scores/scores.h"
 
@@ -13,4 +14,4 @@ std::string RecordLineText(const Scores& record);
 // False when the text is no record (it holds no "|" before the separator).
 bool ReadRecordLine(const std::string& plain, Scores& record);
 // Fields that are counts and flags are read as their absolute value (TextToInt).
-int32_t AbsoluteInt(const std::string& text);
+int32_t AbsoluteInt(std::string_view text);

@@ -1,5 +1,7 @@
 #include "scores/scramble.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -25,26 +27,26 @@ const std::string kFailed = "XXX";
 
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
 
-// Position i (from 1) of a text uses key position (i mod L) + 1. The key is
-// walked along with the text, one step per character, rather than divided
-// out for every character: every line of the score file passes here.
-class KeyWalk {
-public:
-    explicit KeyWalk(const std::string& key) : key_(key) {}
-    unsigned Next() {
-        if (++at_ == key_.size()) at_ = 0;
-        return Code(key_[at_]);
-    }
-
-private:
-    const std::string& key_;
-    size_t at_ = 0;
-};
-
+// Position i (from 1) of a text uses key position (i mod L) + 1. The text is
+// taken in runs that line up with the key, so the work per character is one
+// plain XOR: every line of the score file passes here.
 void XorWithKey(std::string& text, const std::string& key) {
-    KeyWalk walk(key);
-    for (char& c : text) c = static_cast<char>(Code(c) ^ walk.Next());
+    const size_t keyLength = key.size();
+    size_t at = 1 % keyLength;
+    for (size_t done = 0; done < text.size(); at = 0) {
+        const size_t run = std::min(text.size() - done, keyLength - at);
+        for (size_t i = 0; i < run; ++i) text[done + i] = static_cast<char>(text[done + i] ^ key[at + i]);
+        done += run;
+    }
 }
+
+// What HexToInt reads for each character: the digits and capitals A to F, 0 for anything else.
+constexpr std::array<uint8_t, 256> kHexDigitValues = [] {
+    std::array<uint8_t, 256> values{};
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+    return values;
+}();
 
 size_t RotationOf(int64_t checksum, size_t length) {
     const int64_t n = static_cast<int64_t>(length);
@@ -83,11 +85,12 @@ std::string ScrambleLayerText(const std::string& s) {
 }
 
 int ScrambleChecksum(const std::string& text) {
-    uint32_t c = 0;
-    for (size_t i = 1; i <= text.size(); ++i) {
-        c = (c + Code(text[i - 1]) * static_cast<uint32_t>(i % kChecksumModulus) * 3u) % kChecksumModulus;
-    }
-    return static_cast<int>(c);
+    // The modulus 4096 divides 2^32, so reducing once at the end of a wrapping
+    // 32-bit sum gives what reducing after every character gives, and the
+    // position itself needs no reduction either.
+    uint32_t sum = 0;
+    for (size_t i = 0; i < text.size(); ++i) sum += Code(text[i]) * static_cast<uint32_t>(i + 1);
+    return static_cast<int>((sum * 3u) % kChecksumModulus);
 }
 
 void SetScrambleKeySource(const std::string& title, int weekNumber) {
@@ -120,14 +123,13 @@ std::string Scramble(const std::string& text, const std::string& key) {
     const std::string& k = KeyOrBuilt(key);
     std::string u = ScrambleLayerText(text);
     XorWithKey(u, k);
-    const std::string v = ScrambleLayerText(u);
+    std::string v = ScrambleLayerText(u);
+    XorWithKey(v, k);
     static const char kHex[] = "0123456789ABCDEF";
     std::string out(2 * v.size(), '0');
-    KeyWalk walk(k);
     for (size_t i = 0; i < v.size(); ++i) {
-        const unsigned byte = (Code(v[i]) ^ walk.Next()) & 0xFFu;
-        out[2 * i] = kHex[byte >> 4];
-        out[2 * i + 1] = kHex[byte & 0xFu];
+        out[2 * i] = kHex[Code(v[i]) >> 4];
+        out[2 * i + 1] = kHex[Code(v[i]) & 0xFu];
     }
     return out;
 }
@@ -138,11 +140,10 @@ std::string Unscramble(const std::string& scrambled, const std::string& key) {
     // Too short to hold both checksums and one character: it cannot verify.
     if (n < kShortestLayeredText) return kFailed;
     std::string v(n, '\0');
-    KeyWalk walk(k);
     for (size_t i = 0; i < n; ++i) {
-        const unsigned byte = static_cast<unsigned>(HexToInt(std::string_view(scrambled).substr(2 * i, 2)));
-        v[i] = static_cast<char>(byte ^ walk.Next());
+        v[i] = static_cast<char>(kHexDigitValues[Code(scrambled[2 * i])] * 16 + kHexDigitValues[Code(scrambled[2 * i + 1])]);
     }
+    XorWithKey(v, k);
     std::string u;
     if (!UnsealAndRotateBack(v, u)) return kFailed;
     XorWithKey(u, k);

@@ -33,7 +33,7 @@ int DigitValue(char c, int base) {
 // Reads the number in an unsigned type so that overflow wraps instead of
 // being undefined; the caller converts to the signed width it wants.
 template <typename U>
-U ParseWrapping(const std::string& text) {
+U ParseWrapping(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
@@ -65,11 +65,11 @@ char UpperChar(char c) {
 
 }  // namespace
 
-std::string Trim(const std::string& text) {
+std::string Trim(std::string_view text) {
     size_t first = 0, end = text.size();
     while (first < end && IsTrimmed(text[first])) ++first;
     while (end > first && IsTrimmed(text[end - 1])) --end;
-    return text.substr(first, end - first);
+    return std::string(text.substr(first, end - first));
 }
 
 std::string UpperCase(const std::string& text) {
@@ -97,28 +97,29 @@ std::string TextField(const std::string& text, const std::string& separator, int
     return s.substr(start - 1);
 }
 
-FieldReader::FieldReader(const std::string& text, std::string separator)
+FieldReader::FieldReader(std::string_view text, std::string separator)
     : text_(Trim(text)), separator_(std::move(separator)) {}
 
 // TextField's walk for field n is the walk for field n - 1 and one step more,
 // so the reader keeps the walk's state and takes that one step per field.
-std::string FieldReader::Next() {
+std::string_view FieldReader::NextView() {
     if (pastEnd_) return "-+-";
     const size_t f = Find(text_, separator_, start_);
-    std::string field;
-    if (f >= start_) field = text_.substr(start_ - 1, f - start_);
-    else if (start_ - 1 < text_.size()) field = text_.substr(start_ - 1);
+    const std::string_view text = text_;
+    std::string_view field;
+    if (f >= start_) field = text.substr(start_ - 1, f - start_);
+    else if (start_ - 1 < text.size()) field = text.substr(start_ - 1);
     if (f + 1 <= last_) pastEnd_ = true;
     else last_ = f + 1;
     start_ = last_;
     return field;
 }
 
-int32_t TextToInt(const std::string& text) {
+int32_t TextToInt(std::string_view text) {
     return static_cast<int32_t>(ParseWrapping<uint32_t>(text));
 }
 
-int64_t TextToLong(const std::string& text) {
+int64_t TextToLong(std::string_view text) {
     return static_cast<int64_t>(ParseWrapping<uint64_t>(text));
 }
 

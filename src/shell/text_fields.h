@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Removes every character with a code from 0 to 32 at both ends.
-std::string Trim(const std::string& text);
+std::string Trim(std::string_view text);
 // a..z to A..Z, and the Latin-1 letters from code 181 upward to their upper case.
 std::string UpperCase(const std::string& text);
 // Field n (from 1) of text cut at separator; "-+-" past the last field.
@@ -18,8 +18,10 @@ std::string TextField(const std::string& text, const std::string& separator, int
 // matters for replies of a megabyte made of short lines.
 class FieldReader {
 public:
-    FieldReader(const std::string& text, std::string separator);
-    std::string Next();
+    FieldReader(std::string_view text, std::string separator);
+    std::string Next() { return std::string(NextView()); }
+    // The same field, seen inside the reader's own copy: valid while the reader lives.
+    std::string_view NextView();
 
 private:
     std::string text_, separator_;
@@ -27,8 +29,8 @@ private:
     bool pastEnd_ = false;
 };
 
-int32_t TextToInt(const std::string& text);
-int64_t TextToLong(const std::string& text);
+int32_t TextToInt(std::string_view text);
+int64_t TextToLong(std::string_view text);
 int32_t HexToInt(std::string_view text);
 std::string IniKey(const std::string& line);
 std::string IniValue(const std::string& line);

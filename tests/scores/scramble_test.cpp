@@ -22,6 +22,15 @@ TEST(ScrambleTest, ChecksumAndFirstLayerOfTheWorkedExamples) {
     EXPECT_EQ(ScrambleChecksum(""), 0);
 }
 
+// Positions count modulo 4096, so texts past that length wrap their weights.
+TEST(ScrambleTest, ChecksumOfLongTexts) {
+    const struct {
+        size_t length;
+        int checksum;
+    } cases[] = {{4095, 2048}, {4096, 2048}, {4097, 2081}, {5000, 700}, {9000, 1900}};
+    for (const auto& c : cases) EXPECT_EQ(ScrambleChecksum(SampleText(c.length)), c.checksum) << c.length;
+}
+
 // Values worked out apart from this code from the layering rules, so a change in key
 // positions, rotation direction or hex form shows up even if it round-trips.
 TEST(ScrambleTest, MatchesKnownScrambledForms) {
@@ -29,6 +38,10 @@ TEST(ScrambleTest, MatchesKnownScrambledForms) {
     EXPECT_EQ(Scramble("Player|secret", storedKey),
               "78752C3E37534B2E74506C617965727C7365630864610E600A");
     EXPECT_EQ(Scramble("5000|Wren|0|1"), "74107E14417E305668135603476C2A100E3D080A04080B7D0A");
+    // Longer than the built key, so its positions wrap around.
+    EXPECT_EQ(Scramble(SampleText(80)),
+              "034A5413E9AB99501036021053596EAAAFDF2526574B543D61255C53E1FF9B7228569ACBCCF6291D5DFAC38187075D1391DFC2F64F"
+              "104781D1D3FD0C6818ED83F5BF46582195BDD9FD5A53179FB5F90126561CA9BCD06A6F500A040E");
 }
 
 TEST(ScrambleTest, BuiltKeyHasTwoCharactersPerStepInRange) {
