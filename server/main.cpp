@@ -1,5 +1,5 @@
 // heron_score_server: the online score tables of One Heron Wren.
-//   heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]
+//   heron_score_server --db FILE|URI [--port N] [--motd FILE] [--listen ADDRESS]
 //                      [--rate N] [--burst N] [--threads N] [--connections N]
 //                      [--per-address N] [--request-time S] [--answer-time S]
 //   heron_score_server --help | --version
@@ -18,7 +18,7 @@
 #include "http_front.h"
 #include "passwords.h"
 #include "protocol.h"
-#include "sqlite_store.h"
+#include "store_choice.h"
 
 namespace {
 
@@ -28,12 +28,13 @@ struct Options {
 };
 
 void Usage(std::ostream& out) {
-    out << "usage: heron_score_server --db FILE [--port N] [--motd FILE] [--listen ADDRESS]\n"
+    out << "usage: heron_score_server --db FILE|URI [--port N] [--motd FILE] [--listen ADDRESS]\n"
            "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
            "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
            "                          [--answer-time SECONDS]\n"
            "       heron_score_server --help | --version\n"
-           "  --db FILE            the SQLite database, created when missing\n"
+           "  --db FILE|URI        the SQLite database file, created when missing, or the\n"
+           "                       postgresql:// address of a database several servers share\n"
            "  --port N             the port to listen on (default 8080; 0 picks a free one)\n"
            "  --motd FILE          the message of the day, up to 19 lines (default motd.txt)\n"
            "  --listen ADDRESS     the address to listen on (default 127.0.0.1)\n"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     }
     BuildGameScrambleKey();
     std::string error;
-    auto store = OpenSqliteStore(options.db, error);
+    auto store = OpenScoreStore(options.db, error);
     if (!store) {
         std::cerr << "heron_score_server: " << error << "\n";
         return 1;

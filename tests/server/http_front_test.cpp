@@ -93,7 +93,8 @@ TEST(ServerProgramTest, RegistersKeepsScoresAcrossARestartAndStopsOnSigterm) {
     ASSERT_TRUE(StartPasswordHashing());
     BuildGameScrambleKey();
     TempDir dir;
-    const std::string db = (dir.path() / "new" ).string() + ".db", motd = (dir.path() / "motd.txt").string();
+    TestDatabase database(dir.path());
+    const std::string db = database.address(), motd = (dir.path() / "motd.txt").string();
     std::ofstream(motd) << "Race on!\n";
     {
         testing_support::ServerProcess server(HERON_SCORE_SERVER, db, motd);

@@ -71,6 +71,8 @@ Stored ReadDatabase(const std::string& path) {
 }
 
 TEST_F(ServiceTest, EveryKillOfASubmissionLeavesTheWholeOldOrTheWholeNewDatabase) {
+    // PostgreSQL's server keeps its own journal; a killed score server only loses its connection.
+    if (database.onPostgres()) GTEST_SKIP() << "the SQLite file's save path";
     ASSERT_EQ(service->Login(kWeek, LoginPayload("wren", "secret")).text.rfind("Welcome!", 0), 0u);
     // From here the child processes are the server; no connection is carried across a fork.
     service.reset();

@@ -8,6 +8,7 @@
 #include "scores/scramble.h"
 #include "shell/text_fields.h"
 #include "server_fixture.h"
+#include "sqlite_store.h"
 
 namespace {
 

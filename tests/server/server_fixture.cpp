@@ -52,7 +52,7 @@ void ServiceTest::Reopen() {
     service.reset();
     store.reset();
     std::string error;
-    store = OpenSqliteStore((dir.path() / "scores.db").string(), error);
+    store = OpenScoreStore(database.address(), error);
     ASSERT_TRUE(store) << error;
     service = std::make_unique<ScoreService>(*store, motd.string(), kCheapCost);
 }

@@ -9,7 +9,8 @@
 
 #include "http_front.h"
 #include "score_service.h"
-#include "sqlite_store.h"
+#include "store_choice.h"
+#include "test_database.h"
 
 namespace server_testing {
 
@@ -38,6 +39,7 @@ protected:
     void SetUp() override;
     void Reopen();  // closes the database and opens it again
     TempDir dir;
+    TestDatabase database{dir.path()};
     std::unique_ptr<ScoreStore> store;
     std::unique_ptr<ScoreService> service;
     std::filesystem::path motd;

@@ -1,0 +1,323 @@
+#include "postgres_store.h"
+
+#include <libpq-fe.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Every server process runs this at start; the lock makes two processes
+// starting together take turns instead of racing to create the same tables.
+constexpr const char* kSchema =
+    "BEGIN;"
+    "SELECT pg_advisory_xact_lock(290290);"
+    // Names keep the game's bytes exactly (Latin-1, which a UTF-8 database
+    // would refuse as text); name_key is the name with A to Z made small, so
+    // names compare without regard to letter case as the game's players expect.
+    "CREATE TABLE IF NOT EXISTS accounts ("
+    " id BIGSERIAL PRIMARY KEY,"
+    " name BYTEA NOT NULL,"
+    " name_key BYTEA NOT NULL UNIQUE,"
+    " password_hash TEXT NOT NULL,"
+    " created BIGINT NOT NULL DEFAULT extract(epoch FROM now())::BIGINT);"
+    "CREATE TABLE IF NOT EXISTS records ("
+    " id BIGSERIAL PRIMARY KEY,"
+    " account_id BIGINT NOT NULL REFERENCES accounts(id),"
+    " week INTEGER NOT NULL, table_no INTEGER NOT NULL,"
+    " score BIGINT NOT NULL, name BYTEA NOT NULL, badges INTEGER NOT NULL,"
+    " played_at BIGINT NOT NULL, level INTEGER NOT NULL, mode INTEGER NOT NULL,"
+    " flags INTEGER NOT NULL, quit INTEGER NOT NULL, bests TEXT NOT NULL,"
+    " received BIGINT NOT NULL DEFAULT extract(epoch FROM now())::BIGINT,"
+    " UNIQUE (account_id, week, table_no, played_at, score));"
+    "CREATE INDEX IF NOT EXISTS records_by_table ON records (week, table_no, score DESC);"
+    "COMMIT;";
+
+struct PreparedStatement {
+    const char* name;
+    const char* sql;
+};
+
+constexpr PreparedStatement kStatements[] = {
+    {"find_account", "SELECT id, password_hash FROM accounts WHERE name_key = $1"},
+    {"create_account",
+     "INSERT INTO accounts (name, name_key, password_hash) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
+    {"add_record",
+     "INSERT INTO records (account_id, week, table_no, score, name, badges, played_at, level, mode, flags, quit,"
+     " bests) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING"},
+    // Each account's best game of the table, best first; among equal scores the earlier game.
+    {"top_records",
+     "SELECT score, name, badges, played_at, level, mode, flags, quit, bests FROM ("
+     " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, played_at ASC, id ASC) AS rank"
+     " FROM records WHERE week = $1 AND table_no = $2) AS best"
+     " WHERE rank = 1 ORDER BY score DESC, played_at ASC, id ASC LIMIT $3"},
+    {"count_records", "SELECT COUNT(*) FROM records WHERE week = $1 AND table_no = $2 AND score = $3 AND name = $4"},
+};
+
+// The case-free form of a name: only A to Z fold, as the SQLite store's NOCASE does.
+std::string NameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+std::string BestsText(const GameRecord& r) {
+    std::string text;
+    for (size_t k = 1; k <= 30; ++k) {
+        if (k > 1) text += "|";
+        text += std::to_string(r.best[k]);
+    }
+    return text;
+}
+
+void ReadBests(const std::string& text, GameRecord& r) {
+    size_t start = 0;
+    for (size_t k = 1; k <= 30 && start <= text.size(); ++k) {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos) end = text.size();
+        r.best[k] = static_cast<int32_t>(std::strtol(text.substr(start, end - start).c_str(), nullptr, 10));
+        start = end + 1;
+    }
+}
+
+// One statement's parameters: numbers as text, names as raw bytes.
+class Parameters {
+public:
+    Parameters& Number(int64_t value) {
+        values_.push_back(std::to_string(value));
+        formats_.push_back(0);
+        return *this;
+    }
+    Parameters& Text(const std::string& value) {
+        values_.push_back(value);
+        formats_.push_back(0);
+        return *this;
+    }
+    Parameters& Bytes(const std::string& value) {
+        values_.push_back(value);
+        formats_.push_back(1);
+        return *this;
+    }
+    int count() const { return static_cast<int>(values_.size()); }
+    // Pointers into the values: valid until the parameters change.
+    void Point(std::vector<const char*>& pointers, std::vector<int>& lengths) const {
+        for (const std::string& v : values_) {
+            pointers.push_back(v.data());
+            lengths.push_back(static_cast<int>(v.size()));
+        }
+    }
+    const int* formats() const { return formats_.data(); }
+
+private:
+    std::vector<std::string> values_;
+    std::vector<int> formats_;
+};
+
+class Result {
+public:
+    explicit Result(PGresult* r) : r_(r) {}
+    ~Result() { PQclear(r_); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    bool ok() const {
+        const ExecStatusType s = PQresultStatus(r_);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    }
+    int rows() const { return PQntuples(r_); }
+    int64_t Int(int row, int column) const { return std::strtoll(PQgetvalue(r_, row, column), nullptr, 10); }
+    std::string Text(int row, int column) const {
+        return std::string(PQgetvalue(r_, row, column), static_cast<size_t>(PQgetlength(r_, row, column)));
+    }
+    std::string Bytes(int row, int column) const {
+        size_t length = 0;
+        unsigned char* bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, column)), &length);
+        if (!bytes) return "";
+        std::string value(reinterpret_cast<const char*>(bytes), length);
+        PQfreemem(bytes);
+        return value;
+    }
+    int64_t changed() const { return std::strtoll(PQcmdTuples(r_), nullptr, 10); }
+
+private:
+    PGresult* r_;
+};
+
+void IgnoreNotice(void*, const char*) {}
+
+// A connection to the database; null with a message when the server cannot be reached.
+PGconn* Connect(const std::string& uri, std::string& error) {
+    PGconn* connection = PQconnectdb(uri.c_str());
+    if (!connection || PQstatus(connection) != CONNECTION_OK) {
+        error = "cannot connect to the database: " + std::string(connection ? PQerrorMessage(connection) : "out of memory");
+        PQfinish(connection);
+        return nullptr;
+    }
+    // "relation already exists, skipping" and the like are not for the log.
+    PQsetNoticeProcessor(connection, IgnoreNotice, nullptr);
+    return connection;
+}
+
+// Prepares the store's statements on a connection; closes it with a message when they cannot be.
+bool Prepare(PGconn* connection, std::string& error) {
+    for (const PreparedStatement& s : kStatements) {
+        Result prepared(PQprepare(connection, s.name, s.sql, 0, nullptr));
+        if (!prepared.ok()) {
+            error = "cannot prepare the database's statements: " + std::string(PQerrorMessage(connection));
+            PQfinish(connection);
+            return false;
+        }
+    }
+    return true;
+}
+
+class PostgresStore final : public ScoreStore {
+public:
+    explicit PostgresStore(std::string uri) : uri_(std::move(uri)) {}
+    ~PostgresStore() override {
+        for (PGconn* c : idle_) PQfinish(c);
+    }
+
+    std::optional<Account> FindAccount(const std::string& name) override {
+        auto found = Run("find_account", Parameters().Bytes(NameKey(name)));
+        if (!found || found->rows() == 0) return std::nullopt;
+        return Account{found->Int(0, 0), found->Text(0, 1)};
+    }
+
+    bool CreateAccount(const std::string& name, const std::string& passwordHash) override {
+        auto made = Run("create_account", Parameters().Bytes(name).Bytes(NameKey(name)).Text(passwordHash));
+        return made && made->changed() == 1;
+    }
+
+    bool AddRecord(int64_t accountId, int week, int table, const GameRecord& r) override {
+        Parameters p;
+        p.Number(accountId).Number(week).Number(table).Number(r.score).Bytes(r.name).Number(r.badges);
+        p.Number(r.timestamp).Number(r.level).Number(r.mode).Number(r.flags).Number(r.quit).Text(BestsText(r));
+        return Run("add_record", p) != nullptr;
+    }
+
+    std::vector<GameRecord> TopRecords(int week, int table, int limit) override {
+        std::vector<GameRecord> found;
+        auto rows = Run("top_records", Parameters().Number(week).Number(table).Number(limit));
+        for (int i = 0; rows && i < rows->rows(); ++i) {
+            GameRecord r;
+            r.score = rows->Int(i, 0);
+            r.name = rows->Bytes(i, 1);
+            r.badges = static_cast<int32_t>(rows->Int(i, 2));
+            r.timestamp = rows->Int(i, 3);
+            r.level = static_cast<int32_t>(rows->Int(i, 4));
+            r.mode = static_cast<int32_t>(rows->Int(i, 5));
+            r.flags = static_cast<int32_t>(rows->Int(i, 6));
+            r.quit = static_cast<int32_t>(rows->Int(i, 7));
+            ReadBests(rows->Text(i, 8), r);
+            found.push_back(r);
+        }
+        return found;
+    }
+
+    int64_t CountRecords(int week, int table, int64_t score, const std::string& name) override {
+        auto count = Run("count_records", Parameters().Number(week).Number(table).Number(score).Bytes(name));
+        return count && count->rows() == 1 ? count->Int(0, 0) : 0;
+    }
+
+    // The first connection, made at opening so that a wrong address is told at once.
+    bool Start(std::string& error) {
+        PGconn* first = Connect(uri_, error);
+        if (!first) return false;
+        Result schema(PQexec(first, kSchema));
+        if (!schema.ok()) {
+            error = "cannot set up the database: " + std::string(PQerrorMessage(first));
+            PQfinish(first);
+            return false;
+        }
+        if (!Prepare(first, error)) return false;
+        ++open_;
+        Give(first);
+        return true;
+    }
+
+private:
+    // Runs a prepared statement on a connection of the pool. A connection the
+    // database dropped is made again once, so a database restart costs the
+    // requests in flight, not the server.
+    std::unique_ptr<Result> Run(const char* statement, const Parameters& p) {
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        p.Point(values, lengths);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            PGconn* c = Take();
+            if (!c) return nullptr;
+            auto result = std::make_unique<Result>(
+                PQexecPrepared(c, statement, p.count(), values.data(), lengths.data(), p.formats(), 0));
+            const bool lost = PQstatus(c) != CONNECTION_OK;
+            if (lost) {
+                PQfinish(c);
+                Lose();
+                continue;
+            }
+            Give(c);
+            return result->ok() ? std::move(result) : nullptr;
+        }
+        return nullptr;
+    }
+
+    // An idle connection, a new one while fewer than the most are open, or the next one given back.
+    PGconn* Take() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!idle_.empty()) {
+                PGconn* c = idle_.back();
+                idle_.pop_back();
+                return c;
+            }
+            if (open_ < kMostConnections) break;
+            given_.wait(lock);
+        }
+        ++open_;
+        lock.unlock();
+        std::string error;
+        PGconn* c = Connect(uri_, error);
+        if (c && !Prepare(c, error)) c = nullptr;
+        if (!c) Lose();
+        return c;
+    }
+
+    void Give(PGconn* c) {
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back(c);
+        }
+        given_.notify_one();
+    }
+
+    void Lose() {
+        {
+            std::lock_guard lock(mutex_);
+            --open_;
+        }
+        given_.notify_one();
+    }
+
+    // As many as the server's workers at most; the database server's own limit is 100 by default.
+    static constexpr int kMostConnections = 16;
+    const std::string uri_;
+    std::mutex mutex_;
+    std::condition_variable given_;
+    std::vector<PGconn*> idle_;
+    int open_ = 0;
+};
+
+}  // namespace
+
+bool IsPostgresAddress(const std::string& db) {
+    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& uri, std::string& error) {
+    auto store = std::make_unique<PostgresStore>(uri);
+    if (!store->Start(error)) return nullptr;
+    return store;
+}
