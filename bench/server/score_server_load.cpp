@@ -2,9 +2,11 @@
 // each logging in, submitting a score and fetching its table, with the
 // game's own request bytes. Reports requests per second and latencies, then
 // checks that every submission the server accepted is in the database.
-//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-200)] [--seconds N (1-120)]
-// It starts its own server on 127.0.0.1 with a temporary database and talks
-// to nothing else.
+//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-200)] [--seconds N (1-120)] [--db ADDRESS]
+// It starts its own server on 127.0.0.1 with a temporary SQLite database, or
+// on the database --db names (a postgresql:// address: give it an empty
+// database, for example on scripts/with-postgres's cluster), and talks to
+// nothing else.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,7 +23,7 @@
 #include "passwords.h"
 #include "protocol.h"
 #include "scores/scramble.h"
-#include "sqlite_store.h"
+#include "store_choice.h"
 #include "support/loopback_exchange.h"
 
 namespace {
@@ -70,8 +72,10 @@ int ReadBounded(const char* text, int lowest, int highest) {
 
 int main(int argc, char** argv) {
     int clients = 32, cycles = 10, seconds = 60;
+    std::string db;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--clients")) clients = ReadBounded(argv[i + 1], 1, 64);
+        if (!std::strcmp(argv[i], "--db")) db = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--clients")) clients = ReadBounded(argv[i + 1], 1, 64);
         else if (!std::strcmp(argv[i], "--cycles")) cycles = ReadBounded(argv[i + 1], 1, 200);
         else if (!std::strcmp(argv[i], "--seconds")) seconds = ReadBounded(argv[i + 1], 1, 120);
     }
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "motd.txt") << "Load run\n";
     std::string error;
-    auto store = OpenSqliteStore((folder / "scores.db").string(), error);
+    if (db.empty()) db = (folder / "scores.db").string();
+    auto store = OpenScoreStore(db, error);
     if (!store) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
