@@ -30,7 +30,13 @@ std::string ScoreService::MessageOfTheDay() const {
 
 std::optional<Account> ScoreService::CheckPassword(const Credentials& who) {
     auto account = store_.FindAccount(who.name);
-    if (!account || !PasswordMatches(who.password, account->passwordHash)) return std::nullopt;
+    if (!account) return std::nullopt;
+    if (passed_.Holds(who.name, who.password, account->passwordHash)) return account;
+    if (!PasswordMatches(who.password, account->passwordHash)) {
+        passed_.Forget(who.name);
+        return std::nullopt;
+    }
+    passed_.Remember(who.name, who.password, account->passwordHash);
     return account;
 }
 

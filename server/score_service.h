@@ -3,6 +3,7 @@
 // new names), submission and table.
 #include <string>
 
+#include "credential_cache.h"
 #include "passwords.h"
 #include "protocol.h"
 #include "score_store.h"
@@ -34,4 +35,5 @@ private:
     ScoreStore& store_;
     std::string motdPath_;
     PasswordCost cost_;
+    CredentialCache passed_;
 };
