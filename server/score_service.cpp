@@ -61,11 +61,12 @@ ServiceReply ScoreService::Submit(int week, const std::string& payload) {
     const auto account = CheckPassword(submission->who);
     if (!account) return kWrongPassword;
     if (!ValidRecord(submission->record)) return kRefused;
-    if (!store_.AddRecord(account->id, week, TableNumberOf(submission->record), submission->record))
-        return kStoreFailed;
+    const int table = TableNumberOf(submission->record);
+    if (!store_.AddRecord(account->id, week, table, submission->record)) return kStoreFailed;
+    tables_.Drop(week, table);
     return {200, "OK"};
 }
 
 ServiceReply ScoreService::Table(int week, int table) {
-    return {200, TableText(store_.TopRecords(week, table, kTableRows))};
+    return {200, tables_.Text(week, table, [&] { return TableText(store_.TopRecords(week, table, kTableRows)); })};
 }

@@ -7,6 +7,7 @@
 #include "passwords.h"
 #include "protocol.h"
 #include "score_store.h"
+#include "table_cache.h"
 
 struct ServiceReply {
     int status;  // the HTTP status; the game reads only the text
@@ -36,4 +37,5 @@ private:
     std::string motdPath_;
     PasswordCost cost_;
     CredentialCache passed_;
+    TableCache tables_;
 };
