@@ -72,10 +72,16 @@ struct ConnectionLoop::Impl {
     struct Job {
         int fd;
         std::string request, peer;
+        Clock::time_point queued;
     };
 
-    Impl(const ConnectionLimits& l, Responder r) : limits(l), responder(std::move(r)) {
+    Impl(const ConnectionLimits& l, Responder r, Responder o)
+        : limits(l), responder(std::move(r)), overloaded(std::move(o)) {
+        if (!overloaded) overloaded = [](const std::string&, const std::string&) {
+            return StatusAnswer("503 Service Unavailable");
+        };
         limits.workers = std::max(1, limits.workers);
+        limits.queuedRequests = std::max(0, limits.queuedRequests);
         limits.perAddress = std::max(1, limits.perAddress);
         rlimit files{};
         const int fileLimit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
@@ -92,7 +98,7 @@ struct ConnectionLoop::Impl {
     }
 
     ConnectionLimits limits;
-    Responder responder;
+    Responder responder, overloaded;
     int listener = -1, epoll = -1, wake = -1;
     std::atomic<bool> stopping{false};
     std::unordered_map<int, Connection> connections;
@@ -202,12 +208,19 @@ struct ConnectionLoop::Impl {
                 case RequestBytes::State::HeadTooLong:
                     return StartAnswer(fd, c, StatusAnswer("431 Request Header Fields Too Large"));
                 case RequestBytes::State::Complete: {
+                    // Every worker busy and the queue full: a quick 503 beats a long wait for the client.
+                    bool full;
+                    {
+                        std::lock_guard lock(mutex);
+                        full = jobs.size() >= static_cast<size_t>(limits.queuedRequests);
+                    }
+                    if (full) return StartAnswer(fd, c, overloaded(c.request.Request(), c.peer));
                     // The worker has it now: the loop neither watches nor times it until the answer comes back.
                     c.phase = Phase::Working;
                     ::epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
                     {
                         std::lock_guard lock(mutex);
-                        jobs.push_back({fd, c.request.Request(), c.peer});
+                        jobs.push_back({fd, c.request.Request(), c.peer, Clock::now()});
                     }
                     jobReady.notify_one();
                     return;
@@ -342,8 +355,9 @@ struct ConnectionLoop::Impl {
                 jobs.pop_front();
             }
             std::string answer;
+            const bool tooLate = Clock::now() - job.queued > std::chrono::milliseconds(limits.queueMilliseconds);
             try {
-                answer = responder(job.request, job.peer);
+                answer = tooLate ? overloaded(job.request, job.peer) : responder(job.request, job.peer);
             } catch (...) {
                 answer = StatusAnswer("500 Internal Server Error");
             }
@@ -393,8 +407,8 @@ struct ConnectionLoop::Impl {
     }
 };
 
-ConnectionLoop::ConnectionLoop(const ConnectionLimits& limits, Responder responder)
-    : impl_(std::make_unique<Impl>(limits, std::move(responder))) {}
+ConnectionLoop::ConnectionLoop(const ConnectionLimits& limits, Responder responder, Responder overloaded)
+    : impl_(std::make_unique<Impl>(limits, std::move(responder), std::move(overloaded))) {}
 
 ConnectionLoop::~ConnectionLoop() = default;
 

@@ -17,6 +17,8 @@ struct ConnectionLimits {
     int answerMilliseconds = 5000;   // to take the whole answer
     int lingerMilliseconds = 1000;   // reading what the client still sends after its answer, before closing
     int workers = 8;                 // requests answered at once
+    int queuedRequests = 256;        // whole requests waiting for a worker; further ones are answered 503 at once
+    int queueMilliseconds = 2000;    // the longest a request waits for a worker; then it is answered 503
 };
 
 class ConnectionLoop {
@@ -25,7 +27,9 @@ public:
     // returns the bytes of the answer.
     using Responder = std::function<std::string(const std::string& request, const std::string& peer)>;
 
-    ConnectionLoop(const ConnectionLimits& limits, Responder responder);
+    // overloaded answers the requests no worker can take in time (by default
+    // a bare 503); it is called on the loop's thread or a worker's and must be quick.
+    ConnectionLoop(const ConnectionLimits& limits, Responder responder, Responder overloaded = {});
     ~ConnectionLoop();
     ConnectionLoop(const ConnectionLoop&) = delete;
     ConnectionLoop& operator=(const ConnectionLoop&) = delete;

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
+#include "access_log.h"
 #include "connection_loop.h"
 #include "protocol.h"
 #include "rate_limiter.h"
@@ -96,6 +98,18 @@ bool PathNumber(const std::string& text, int& value) {
     return true;
 }
 
+// The route a path counts under in the metrics; paths that route nowhere count as one.
+std::string RouteOf(const std::string& path) {
+    const size_t start = path.find_first_not_of('/');
+    const std::string_view p = start == std::string::npos ? std::string_view() : std::string_view(path).substr(start);
+    if (start == 1 && p == "healthz") return "healthz";
+    if (start == 1 && p == "metrics") return "metrics";
+    if (p == "zidedor/login.php") return "login";
+    if (p == "zidedor/scores.php") return "submit";
+    if (p.rfind("zidedor/tables/", 0) == 0 && p.size() > 19 && p.substr(p.size() - 4) == ".txt") return "table";
+    return "other";
+}
+
 }  // namespace
 
 struct ScoreFront::Impl {
@@ -103,7 +117,16 @@ struct ScoreFront::Impl {
         : service(s),
           options(o),
           limiter(o.requestsPerSecond, o.burst),
-          loop(Limits(o), [this](const std::string& request, const std::string& peer) { return server.Answer(request, peer); }) {}
+          loop(
+              Limits(o),
+              [this](const std::string& request, const std::string& peer) {
+                  const auto start = std::chrono::steady_clock::now();
+                  return Answered(request, peer, server.Answer(request, peer), start);
+              },
+              [this](const std::string& request, const std::string& peer) {
+                  const auto start = std::chrono::steady_clock::now();
+                  return Answered(request, peer, StatusAnswer("503 Service Unavailable"), start);
+              }) {}
     static ConnectionLimits Limits(const FrontOptions& o) {
         ConnectionLimits limits;
         limits.maxConnections = o.maxConnections;
@@ -111,7 +134,23 @@ struct ScoreFront::Impl {
         limits.requestMilliseconds = o.readTimeoutSeconds * 1000;
         limits.answerMilliseconds = o.answerTimeoutSeconds * 1000;
         limits.workers = o.workerThreads;
+        limits.queuedRequests = o.queuedRequests;
+        limits.queueMilliseconds = o.queueSeconds * 1000;
         return limits;
+    }
+    // Counts the answer and logs it, then hands it on.
+    std::string Answered(const std::string& request, const std::string& peer, std::string answer,
+                         std::chrono::steady_clock::time_point start) {
+        AccessEntry entry;
+        ReadRequestLine(request, entry.method, entry.path);
+        entry.peer = peer;
+        entry.status = AnswerStatus(answer);
+        entry.bytes = answer.size();
+        entry.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        service.metrics().CountRequest(RouteOf(entry.path), entry.status, entry.milliseconds);
+        if (options.accessLog) WriteAccessLog(entry);
+        return answer;
     }
     ScoreService& service;
     FrontOptions options;
@@ -146,6 +185,11 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
         int week = 0, table = 0;
         if (!PathNumber(req.matches[1], week) || !PathNumber(req.matches[2], table)) return Reply(res, {400, "REFUSED"});
         Reply(res, impl->service.Table(week, table));
+    });
+    // For the operator's monitoring: the process serves, and what it has served.
+    server.Get("/healthz", [](const httplib::Request&, httplib::Response& res) { res.set_content("OK\n", "text/plain"); });
+    server.Get("/metrics", [impl](const httplib::Request&, httplib::Response& res) {
+        res.set_content(impl->service.metrics().PrometheusText(), "text/plain; version=0.0.4");
     });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content("NOT HERE", "text/plain");

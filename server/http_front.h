@@ -1,7 +1,8 @@
 #pragma once
-// The score server's HTTP side: the game's three requests, routed by
-// cpp-httplib once the connection loop has read them whole, with size limits,
-// time limits, connection limits and a per-address rate limit.
+// The score server's HTTP side: the game's three requests and the operator's
+// /healthz and /metrics, routed by cpp-httplib once the connection loop has
+// read them whole, with size limits, time limits, connection limits, a
+// per-address rate limit and a bounded queue; each answer counted and logged.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ struct FrontOptions {
     int workerThreads = 8;
     double requestsPerSecond = 20;  // per client address; 0 turns the limit off
     double burst = 40;
+    int queuedRequests = 256;       // whole requests waiting for a worker; more are answered 503 at once
+    int queueSeconds = 2;           // the longest a request waits for a worker before it is answered 503
+    bool accessLog = false;         // one line per answered request on standard output
 };
 
 class ScoreFront {

@@ -2,6 +2,7 @@
 //   heron_score_server --db FILE|URI [--port N] [--motd FILE] [--listen ADDRESS]
 //                      [--rate N] [--burst N] [--threads N] [--connections N]
 //                      [--per-address N] [--request-time S] [--answer-time S]
+//                      [--queue N] [--queue-time S]
 //   heron_score_server --help | --version
 // Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
 // after the requests in hand are answered.
@@ -31,7 +32,7 @@ void Usage(std::ostream& out) {
     out << "usage: heron_score_server --db FILE|URI [--port N] [--motd FILE] [--listen ADDRESS]\n"
            "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
            "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
-           "                          [--answer-time SECONDS]\n"
+           "                          [--answer-time SECONDS] [--queue N] [--queue-time SECONDS]\n"
            "       heron_score_server --help | --version\n"
            "  --db FILE|URI        the SQLite database file, created when missing, or the\n"
            "                       postgresql:// address of a database several servers share\n"
@@ -45,6 +46,8 @@ void Usage(std::ostream& out) {
            "  --per-address N      connections open at once from one client address (default 16)\n"
            "  --request-time S     seconds from connect for the whole request to arrive (default 5)\n"
            "  --answer-time S      seconds for the client to take the answer (default 5)\n"
+           "  --queue N            whole requests that may wait for a worker (default 256); more get 503\n"
+           "  --queue-time S       seconds a request may wait for a worker before it gets 503 (default 2)\n"
            "  --help               this text\n"
            "  --version            the program's name and version\n";
 }
@@ -73,6 +76,8 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (name == "--per-address" && ReadNumber(value, 1, 1000000, n)) o.front.connectionsPerAddress = static_cast<int>(n);
         else if (name == "--request-time" && ReadNumber(value, 1, 600, n)) o.front.readTimeoutSeconds = static_cast<int>(n);
         else if (name == "--answer-time" && ReadNumber(value, 1, 600, n)) o.front.answerTimeoutSeconds = static_cast<int>(n);
+        else if (name == "--queue" && ReadNumber(value, 0, 1000000, n)) o.front.queuedRequests = static_cast<int>(n);
+        else if (name == "--queue-time" && ReadNumber(value, 1, 600, n)) o.front.queueSeconds = static_cast<int>(n);
         else return false;
     }
     return !o.db.empty();
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ScoreService service(*store, options.motd);
+    options.front.accessLog = true;
     ScoreFront front(service, options.front);
     const int port = front.Bind();
     if (port < 0) {

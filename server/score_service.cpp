@@ -31,7 +31,9 @@ std::string ScoreService::MessageOfTheDay() const {
 std::optional<Account> ScoreService::CheckPassword(const Credentials& who) {
     auto account = store_.FindAccount(who.name);
     if (!account) return std::nullopt;
-    if (passed_.Holds(who.name, who.password, account->passwordHash)) return account;
+    const bool remembered = passed_.Holds(who.name, who.password, account->passwordHash);
+    metrics_.CountCache("login", remembered);
+    if (remembered) return account;
     if (!PasswordMatches(who.password, account->passwordHash)) {
         passed_.Forget(who.name);
         return std::nullopt;
@@ -46,7 +48,10 @@ ServiceReply ScoreService::Login(int week, const std::string& payload) {
     if (!who || !ValidName(who->name) || !ValidPassword(who->password)) return kWrongPassword;
     if (!store_.FindAccount(who->name)) {
         const std::string hash = HashPassword(who->password, cost_);
-        if (hash.empty()) return kStoreFailed;
+        if (hash.empty()) {
+            metrics_.CountStoreError();
+            return kStoreFailed;
+        }
         // Two first logins of one name at once: the second finds it taken and is checked below.
         if (store_.CreateAccount(who->name, hash)) return {200, "Welcome!|" + MessageOfTheDay()};
     }
@@ -62,11 +67,17 @@ ServiceReply ScoreService::Submit(int week, const std::string& payload) {
     if (!account) return kWrongPassword;
     if (!ValidRecord(submission->record)) return kRefused;
     const int table = TableNumberOf(submission->record);
-    if (!store_.AddRecord(account->id, week, table, submission->record)) return kStoreFailed;
+    if (!store_.AddRecord(account->id, week, table, submission->record)) {
+        metrics_.CountStoreError();
+        return kStoreFailed;
+    }
     tables_.Drop(week, table);
     return {200, "OK"};
 }
 
 ServiceReply ScoreService::Table(int week, int table) {
-    return {200, tables_.Text(week, table, [&] { return TableText(store_.TopRecords(week, table, kTableRows)); })};
+    bool hit = false;
+    std::string text = tables_.Text(week, table, [&] { return TableText(store_.TopRecords(week, table, kTableRows)); }, &hit);
+    metrics_.CountCache("table", hit);
+    return {200, std::move(text)};
 }

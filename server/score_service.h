@@ -7,6 +7,7 @@
 #include "passwords.h"
 #include "protocol.h"
 #include "score_store.h"
+#include "server_metrics.h"
 #include "table_cache.h"
 
 struct ServiceReply {
@@ -27,6 +28,7 @@ public:
     ServiceReply Submit(int week, const std::string& payload);
     // Up to 30 record pairs, best score first.
     ServiceReply Table(int week, int table);
+    ServerMetrics& metrics() { return metrics_; }
 
 private:
     std::string MessageOfTheDay() const;
@@ -38,4 +40,5 @@ private:
     PasswordCost cost_;
     CredentialCache passed_;
     TableCache tables_;
+    ServerMetrics metrics_;
 };
