@@ -18,7 +18,7 @@ struct ConnectionLimits {
     int lingerMilliseconds = 1000;   // reading what the client still sends after its answer, before closing
     int workers = 8;                 // requests answered at once
     int queuedRequests = 256;        // whole requests waiting for a worker; further ones are answered 503 at once
-    int queueMilliseconds = 2000;    // the longest a request waits for a worker; then it is answered 503
+    int queueMilliseconds = 4000;    // the longest a request waits for a worker (the game waits 5 s in all); then 503
 };
 
 class ConnectionLoop {

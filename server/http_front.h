@@ -20,7 +20,7 @@ struct FrontOptions {
     double requestsPerSecond = 20;  // per client address; 0 turns the limit off
     double burst = 40;
     int queuedRequests = 256;       // whole requests waiting for a worker; more are answered 503 at once
-    int queueSeconds = 2;           // the longest a request waits for a worker before it is answered 503
+    int queueSeconds = 4;           // the longest a request waits for a worker before it is answered 503
     bool accessLog = false;         // one line per answered request on standard output
 };
 

@@ -47,7 +47,7 @@ void Usage(std::ostream& out) {
            "  --request-time S     seconds from connect for the whole request to arrive (default 5)\n"
            "  --answer-time S      seconds for the client to take the answer (default 5)\n"
            "  --queue N            whole requests that may wait for a worker (default 256); more get 503\n"
-           "  --queue-time S       seconds a request may wait for a worker before it gets 503 (default 2)\n"
+           "  --queue-time S       seconds a request may wait for a worker before it gets 503 (default 4)\n"
            "  --help               this text\n"
            "  --version            the program's name and version\n";
 }

@@ -2,7 +2,11 @@
 // each logging in, submitting a score and fetching its table, with the
 // game's own request bytes. Reports requests per second and latencies, then
 // checks that every submission the server accepted is in the database.
-//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-200)] [--seconds N (1-120)] [--db ADDRESS]
+//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-5000)] [--seconds N (1-120)] [--db ADDRESS]
+//                           [--only submit|table]
+// A cycle is a login, a submission and a table read; with --only, each
+// client logs in once and then every cycle is that one request (table
+// readers submit once first, so the tables they read are not empty).
 // It starts its own server on 127.0.0.1 with a temporary SQLite database, or
 // on the database --db names (a postgresql:// address: give it an empty
 // database, for example on scripts/with-postgres's cluster), and talks to
@@ -72,11 +76,12 @@ int ReadBounded(const char* text, int lowest, int highest) {
 
 int main(int argc, char** argv) {
     int clients = 32, cycles = 10, seconds = 60;
-    std::string db;
+    std::string db, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--db")) db = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
         else if (!std::strcmp(argv[i], "--clients")) clients = ReadBounded(argv[i + 1], 1, 64);
-        else if (!std::strcmp(argv[i], "--cycles")) cycles = ReadBounded(argv[i + 1], 1, 200);
+        else if (!std::strcmp(argv[i], "--cycles")) cycles = ReadBounded(argv[i + 1], 1, 5000);
         else if (!std::strcmp(argv[i], "--seconds")) seconds = ReadBounded(argv[i + 1], 1, 120);
     }
     if (!StartPasswordHashing()) return 1;
@@ -123,22 +128,27 @@ int main(int argc, char** argv) {
                 samples.push_back({kind, ms, ok});
                 return ok;
             };
+            const auto login = [&] {
+                timed(0, GameGet("/zidedor/login.php?week=290&input=" + Scramble(name + "|" + credentials)),
+                      [](const std::string& b) { return b.rfind("Welcome!|", 0) == 0 || b.rfind("Password Correct|", 0) == 0; });
+            };
+            if (!only.empty()) login();
             for (int k = 0; k < cycles; ++k) {
                 if (Clock::now() > deadline) {
                     ++timedOut;
                     return;
                 }
-                timed(0, GameGet("/zidedor/login.php?week=290&input=" + Scramble(name + "|" + credentials)),
-                      [](const std::string& b) { return b.rfind("Welcome!|", 0) == 0 || b.rfind("Password Correct|", 0) == 0; });
+                if (only.empty()) login();
                 const int mode = c % 3;
                 const int64_t score = int64_t(c) * 1000 + k;
                 const std::string record = RecordText(score, "L" + std::to_string(c), mode, 63900000000 + score);
-                if (timed(1, GameGet("/zidedor/scores.php?Week=290&Input=" + Scramble(name + "|" + credentials + "|" + record)),
+                if ((only != "table" || k == 0) && timed(1, GameGet("/zidedor/scores.php?Week=290&Input=" + Scramble(name + "|" + credentials + "|" + record)),
                           [](const std::string& b) { return b == "OK"; })) {
                     std::lock_guard lock(mutex);
                     accepted.push_back({mode, score, "L" + std::to_string(c)});
                 }
-                timed(2, GameGet("/zidedor/tables/290/" + std::to_string(mode) + ".txt"),
+                if (only != "submit")
+                    timed(2, GameGet("/zidedor/tables/290/" + std::to_string(mode) + ".txt"),
                       [](const std::string& b) { return b.find('|') != std::string::npos; });
             }
         });
@@ -164,8 +174,8 @@ int main(int argc, char** argv) {
             failed += s.ok ? 0 : 1;
         }
         all.insert(all.end(), ms.begin(), ms.end());
-        std::printf("  %-6s %5zu requests, %d failed, median %.1f ms, p99 %.1f ms\n", kinds[kind], ms.size(), failed,
-                    Percentile(ms, 0.5), Percentile(ms, 0.99));
+        std::printf("  %-6s %5zu requests (%.0f/s), %d failed, median %.1f ms, p99 %.1f ms\n", kinds[kind], ms.size(),
+                    static_cast<double>(ms.size()) / elapsed, failed, Percentile(ms, 0.5), Percentile(ms, 0.99));
     }
     std::printf("  all    median %.1f ms, p99 %.1f ms\n", Percentile(all, 0.5), Percentile(all, 0.99));
     std::printf("accepted submissions %zu, missing from the database %d, clients stopped by the time limit %d\n",
