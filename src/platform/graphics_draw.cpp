@@ -13,6 +13,11 @@ DrawState& State() {
     return state;
 }
 
+EarlierWays& Earlier() {
+    static EarlierWays ways;
+    return ways;
+}
+
 Transform CurrentTransform(float x, float y) {
     const DrawState& st = State();
     // Positive degrees turn clockwise on a screen whose y grows downward.
@@ -24,6 +29,9 @@ Transform CurrentTransform(float x, float y) {
 }
 
 }  // namespace gfx
+
+void seams::DrawTurnedTextByGlyphs(bool on) { gfx::Earlier().turnedTextByGlyphs = on; }
+void seams::CopyScaledImagesWithSdl(bool on) { gfx::Earlier().scaledImagesBySdl = on; }
 
 // ---- State -------------------------------------------------------------------
 
@@ -108,7 +116,12 @@ void DrawImage(Handle image, float x, float y, int frame) {
     const gfx::Outline o = img->outlines.empty() ? gfx::Outline{0, 0, w, h, false} : img->outlines[size_t(frame)];
     if (o.empty) return;
     const bool turned = t.b != 0 || t.c != 0;
-    if (turned && !(img->flags & kImageFiltered)) {
+    // Turned and scaled images on the software renderer are filled by our
+    // own code (graphics_raster.cpp); SDL still copies the ones drawn pixel
+    // for pixel, which it does fast, and filtered ones.
+    const bool scaled = std::fabs(t.a * t.px - 1) > 1e-4f || std::fabs(t.d * t.py - 1) > 1e-4f;
+    if ((turned || (scaled && !gfx::Earlier().scaledImagesBySdl)) && !(img->flags & kImageFiltered) &&
+        gfx::CanFillTurnedImage(*img)) {
         const SDL_FPoint corner = t.Apply(left + o.left, top + o.top);
         const gfx::ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
                                   {t.a * t.px, t.c * t.py},
@@ -117,13 +130,12 @@ void DrawImage(Handle image, float x, float y, int frame) {
                                   o.top,
                                   o.right - o.left,
                                   o.bottom - o.top};
-        if (gfx::CanFillTurnedImage(*img)) {
-            const gfx::DrawState& st = gfx::State();
-            const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
-                                         st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
-            gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
-            return;
-        }
+        const gfx::DrawState& st = gfx::State();
+        const int blend = CopiesAsItIs(*img, frame, turned) ? gfx::kBlendCopy : st.blend;
+        const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
+                                     st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), blend};
+        gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
+        return;
     }
     const float du = 1.0f / float(img->textureWidth), dv = 1.0f / float(img->textureHeight);
     const float ua = u0 + o.left * du, ub = u0 + o.right * du, va = v0 + o.top * dv, vb = v0 + o.bottom * dv;
