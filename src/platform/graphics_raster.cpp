@@ -47,14 +47,16 @@ inline uint32_t Mix(uint32_t source, unsigned sa, uint32_t target) {
         rb = trb + Div255Pair(srb * sa);
         rb = (rb | ((rb & 0x01000100u) - ((rb & 0x01000100u) >> 8))) & 0x00FF00FFu;  // each half at most 255
         g = std::min(255u, tg + Div255(sg * sa));
-    } else if constexpr (kBlend == kBlendShade) {  // multiplied where opaque, untouched where not
+    } else if constexpr (kBlend == kBlendShade) {
+        // Multiplied where opaque, untouched where not; a bright colour at
+        // low alpha lightens (the source is not weighed by its alpha), up to white.
         const unsigned keep = 255 - sa;
         const unsigned tr = trb >> 16, tb = trb & 0xFF;
-        rb = Div255(((srb >> 16) + keep) * tr) << 16 | Div255(((srb & 0xFF) + keep) * tb);
-        g = Div255((sg + keep) * tg);
-    } else {  // alpha; solid arrives with alpha 255
-        rb = Div255Pair(srb * sa + trb * (255 - sa));
-        g = Div255(sg * sa + tg * (255 - sa));
+        rb = std::min(255u, ((srb >> 16) + keep) * tr / 255) << 16 | std::min(255u, ((srb & 0xFF) + keep) * tb / 255);
+        g = std::min(255u, (sg + keep) * tg / 255);
+    } else {  // alpha, the source weighed by its alpha first; solid arrives with alpha 255
+        rb = Div255Pair(srb * sa) + Div255Pair(trb * (255 - sa));
+        g = Div255(sg * sa) + Div255(tg * (255 - sa));
     }
     return (target & 0xFF000000u) | rb | g << 8;
 }
