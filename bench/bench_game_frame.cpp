@@ -5,9 +5,7 @@
 // gets its pixel test. The counters give the median frame time and its share
 // of the 16.7 ms a frame may take at 60 frames per second. GameFrameWithPanel
 // draws the settings panel, fully in, over the same frame: the difference is
-// what the panel costs a frame. The third argument picks who draws upright
-// scaled images on the software back-end: 0 our filler, 1 SDL (the earlier
-// way), so both are timed side by side in one run.
+// what the panel costs a frame.
 //
 //   software only: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_game_frame
 //   both:          xvfb-run -a -s "-screen 0 1024x768x24" ./bench_game_frame
@@ -31,7 +29,6 @@
 #include "game/play_game.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "platform/testing/harness.h"
 
 #include "game_screen.h"
 #include "process_cpu.h"
@@ -42,8 +39,7 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 using bench_screen::BusyFrame;
 using bench_screen::OpenScreen;
 
-// Arguments: the program's back-end number (0 OpenGL, 2 software), the depth,
-// 1 for SDL's copies of scaled images.
+// Arguments: the program's back-end number (0 OpenGL, 2 software), the depth.
 void MeasureFrames(benchmark::State& bench, bool withPanel) {
     if (!OpenScreen(int(bench.range(0)))) return bench.SkipWithError("no display or no gfx.png");
     if (platform::ActiveRendererName() != (bench.range(0) == 2 ? "software" : "opengl")) {
@@ -55,8 +51,6 @@ void MeasureFrames(benchmark::State& bench, bool withPanel) {
     starts[1].bird.x += 1;
     GameState state;
     std::vector<double> frameMs;
-    const bool sdlCopies = bench.range(2) == 1;
-    platform::harness::CopyScaledImagesWithSdl(sdlCopies);
     const double cpuStart = bench_cpu::ProcessCpuMs();
     int turn = 0;
     settingsOpen = withPanel ? 1 : 0;
@@ -71,24 +65,23 @@ void MeasureFrames(benchmark::State& bench, bool withPanel) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     const double cpuMs = frameMs.empty() ? 0 : (bench_cpu::ProcessCpuMs() - cpuStart) / double(frameMs.size());
-    platform::harness::CopyScaledImagesWithSdl(false);
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
     bench.counters["median_ms"] = median;
     bench.counters["share_of_16.7ms"] = median / kFrameBudgetMs;
     bench.counters["process_cpu_ms"] = cpuMs;
     bench.counters["sprites"] = spriteCount[1];
-    bench.SetLabel(platform::ActiveRendererName() + (sdlCopies ? " SDL copies" : ""));
+    bench.SetLabel(platform::ActiveRendererName());
 }
 
 void GameFrame(benchmark::State& bench) { MeasureFrames(bench, false); }
 void GameFrameWithPanel(benchmark::State& bench) { MeasureFrames(bench, true); }
 
 BENCHMARK(GameFrame)
-    ->ArgsProduct({{2, 0}, {0, 4000, 8000, 15000}, {1, 0}})
+    ->ArgsProduct({{2, 0}, {0, 4000, 8000, 15000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(GameFrameWithPanel)->ArgsProduct({{2, 0}, {0, 8000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GameFrameWithPanel)->ArgsProduct({{2, 0}, {0, 8000}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

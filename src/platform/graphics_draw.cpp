@@ -31,7 +31,6 @@ Transform CurrentTransform(float x, float y) {
 }  // namespace gfx
 
 void seams::DrawTurnedTextByGlyphs(bool on) { gfx::Earlier().turnedTextByGlyphs = on; }
-void seams::CopyScaledImagesWithSdl(bool on) { gfx::Earlier().scaledImagesBySdl = on; }
 
 // ---- State -------------------------------------------------------------------
 
@@ -116,12 +115,10 @@ void DrawImage(Handle image, float x, float y, int frame) {
     const gfx::Outline o = img->outlines.empty() ? gfx::Outline{0, 0, w, h, false} : img->outlines[size_t(frame)];
     if (o.empty) return;
     const bool turned = t.b != 0 || t.c != 0;
-    // Turned and scaled images on the software renderer are filled by our
-    // own code (graphics_raster.cpp); SDL still copies the ones drawn pixel
-    // for pixel, which it does fast, and filtered ones.
-    const bool scaled = std::fabs(t.a * t.px - 1) > 1e-4f || std::fabs(t.d * t.py - 1) > 1e-4f;
-    if ((turned || (scaled && !gfx::Earlier().scaledImagesBySdl)) && !(img->flags & kImageFiltered) &&
-        gfx::CanFillTurnedImage(*img)) {
+    // Turned images on the software renderer are filled by our own code
+    // (graphics_raster.cpp). SDL's own copies of upright ones, scaled or
+    // not, are faster than our filler would be.
+    if (turned && !(img->flags & kImageFiltered) && gfx::CanFillTurnedImage(*img)) {
         const SDL_FPoint corner = t.Apply(left + o.left, top + o.top);
         const gfx::ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
                                   {t.a * t.px, t.c * t.py},
@@ -131,9 +128,8 @@ void DrawImage(Handle image, float x, float y, int frame) {
                                   o.right - o.left,
                                   o.bottom - o.top};
         const gfx::DrawState& st = gfx::State();
-        const int blend = CopiesAsItIs(*img, frame, turned) ? gfx::kBlendCopy : st.blend;
         const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
-                                     st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), blend};
+                                     st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
         gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
         return;
     }

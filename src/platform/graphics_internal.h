@@ -119,7 +119,6 @@ Display& Screen();
 // The earlier, slower ways the seams can switch back to (see seams.h).
 struct EarlierWays {
     bool turnedTextByGlyphs = false;
-    bool scaledImagesBySdl = false;
 };
 EarlierWays& Earlier();
 int VirtualW();
@@ -211,11 +210,10 @@ struct FillColour {
     int blend = kBlendAlpha;
 };
 // True when the renderer is SDL's software one, its surface can be written
-// and the image keeps its pixels: the image, when turned or scaled, is then
-// filled by our own code.
+// and the image keeps its pixels: the image, when turned, is then filled by
+// our own code.
 bool CanFillTurnedImage(const Image& image);
-// One turned or scaled image to fill. Besides the BlendCode values the blend
-// may be kBlendCopy (an opaque frame in white at full alpha: its pixels as they are).
+// One turned image to fill.
 struct FillWork {
     const Image* image = nullptr;
     int frame = 0;

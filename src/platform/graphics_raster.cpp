@@ -122,21 +122,32 @@ struct RowStart {
 // (nearest), skips the cut-out and blends. One copy per blend, and one for
 // white at any alpha, the common case, which needs no tinting.
 template <int kBlend, bool kWhite>
+inline void Put(uint32_t& pixel, uint32_t texel, const FillColour& colour) {
+    if ((texel >> 24) == 0) return;  // the cut-out of a masked image
+    if constexpr (kWhite) {
+        pixel = Mix<kBlend>(texel, Div255((texel >> 24) * colour.alpha), pixel);
+    } else {
+        const uint32_t tinted = Tint(texel, colour.red, colour.green, colour.blue, colour.alpha);
+        pixel = Mix<kBlend>(tinted, tinted >> 24, pixel);
+    }
+}
+
+template <int kBlend, bool kWhite>
 void FillRow(uint32_t* row, int first, int last, RowStart at, const uint32_t* origin, size_t pitch,
              const FillColour& colour) {
     int64_t u = at.u, v = at.v;
+    if (at.dv == 0) {
+        // An upright image: the whole row reads one row of the frame.
+        if (uint64_t(v) >= at.vLimit) return;
+        const uint32_t* texels = origin + size_t(v >> kFraction) * pitch;
+        for (int x = first; x <= last; ++x, u += at.du) {
+            if (uint64_t(u) < at.uLimit) Put<kBlend, kWhite>(row[x], texels[size_t(u >> kFraction)], colour);
+        }
+        return;
+    }
     for (int x = first; x <= last; ++x, u += at.du, v += at.dv) {
         if (uint64_t(u) >= at.uLimit || uint64_t(v) >= at.vLimit) continue;
-        const uint32_t texel = origin[size_t(v >> kFraction) * pitch + size_t(u >> kFraction)];
-        if ((texel >> 24) == 0) continue;  // the cut-out of a masked image
-        if constexpr (kBlend == kBlendCopy) {
-            row[x] = (row[x] & 0xFF000000u) | (texel & 0x00FFFFFFu);
-        } else if constexpr (kWhite) {
-            row[x] = Mix<kBlend>(texel, Div255((texel >> 24) * colour.alpha), row[x]);
-        } else {
-            const uint32_t tinted = Tint(texel, colour.red, colour.green, colour.blue, colour.alpha);
-            row[x] = Mix<kBlend>(tinted, tinted >> 24, row[x]);
-        }
+        Put<kBlend, kWhite>(row[x], origin[size_t(v >> kFraction) * pitch + size_t(u >> kFraction)], colour);
     }
 }
 
@@ -145,7 +156,6 @@ using RowFill = void (*)(uint32_t*, int, int, RowStart, const uint32_t*, size_t,
 RowFill RowFillFor(const FillColour& colour) {
     const bool white = colour.red == 255 && colour.green == 255 && colour.blue == 255;
     switch (colour.blend) {
-        case kBlendCopy: return FillRow<kBlendCopy, true>;
         case kBlendLight: return white ? FillRow<kBlendLight, true> : FillRow<kBlendLight, false>;
         case kBlendShade: return white ? FillRow<kBlendShade, true> : FillRow<kBlendShade, false>;
         default: return white ? FillRow<kBlendAlpha, true> : FillRow<kBlendAlpha, false>;

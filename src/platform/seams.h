@@ -42,15 +42,10 @@ void UsePlainRenderer(bool on);
 // pictures and times of both can be compared.
 void DrawTurnedTextByGlyphs(bool on);
 
-// While on, upright scaled images on the software renderer are copied by SDL
-// instead of filled by our own code (turned ones still are): the earlier way,
-// kept for the same comparisons.
-void CopyScaledImagesWithSdl(bool on);
-
 // What the renderer's two speed-ups did since the program started.
 struct RendererCounts {
     uint64_t framesNotDrawnAgain = 0;  // presents of a frame the window already showed
-    uint64_t turnedImagesFilled = 0;   // turned (or scaled) images filled by our own code
+    uint64_t turnedImagesFilled = 0;   // turned images filled by our own code
     uint64_t textPictureBytes = 0;     // what the kept whole-text pictures hold now
 };
 RendererCounts CountRendererShortcuts();

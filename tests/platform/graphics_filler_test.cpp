@@ -1,5 +1,5 @@
-// Our own filler of scaled and turned images on the software back-end against
-// SDL drawing the same screen alone (the plain renderer): a table of angles,
+// Our own filler of turned images on the software back-end against SDL
+// drawing the same screen alone (the plain renderer): a table of angles,
 // scales, alphas, colours and blends over a striped background.
 #include <cstdlib>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 using namespace platform;
 
 constexpr int kWidth = 800, kHeight = 600;
-constexpr int kSprites = 72;  // in each table
+constexpr int kTurnedSprites = 60;  // of the 72 in each table; SDL copies the upright ones
 
 class FillerTest : public GraphicsTest {
 protected:
@@ -85,7 +85,7 @@ void DrawTable(Handle sprite, const Look& look) {
     SetColour(255, 255, 255);
 }
 
-TEST_F(FillerTest, ScaledAndTurnedImagesLookAsSdlDrawsThem) {
+TEST_F(FillerTest, TurnedImagesLookAsSdlDrawsThem) {
     const Look looks[] = {
         {"alpha, white", kBlendAlpha, 255, 255, 255},
         {"alpha, tinted", kBlendAlpha, 250, 120, 60},
@@ -109,8 +109,8 @@ TEST_F(FillerTest, ScaledAndTurnedImagesLookAsSdlDrawsThem) {
         const uint64_t filledBefore = harness::CountRendererShortcuts().turnedImagesFilled;
         DrawTable(sprite, look);
         const Picture ours = GrabScreen(kWidth, kHeight);
-        EXPECT_EQ(harness::CountRendererShortcuts().turnedImagesFilled - filledBefore, uint64_t(kSprites))
-            << "ours filled every one, upright ones too";
+        EXPECT_EQ(harness::CountRendererShortcuts().turnedImagesFilled - filledBefore, uint64_t(kTurnedSprites))
+            << "ours filled every turned one";
 
         const PictureDifference d = Compare(sdl, ours);
         // The same blend arithmetic: equal wherever a pixel's neighbours are

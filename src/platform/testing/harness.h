@@ -87,9 +87,6 @@ RendererCounts CountRendererShortcuts();
 // the whole text (the earlier way), for comparing pictures and times. Reset
 // turns it off.
 void DrawTurnedTextByGlyphs(bool on);
-// While on, upright scaled images on the software renderer are copied by SDL,
-// not filled by our own code (the earlier way). Reset turns it off.
-void CopyScaledImagesWithSdl(bool on);
 
 // While on, host-name look-ups wait (5 s at most) as behind a name server
 // that does not answer; numeric addresses are not looked up and pass.
