@@ -31,6 +31,7 @@
 #include "platform/system.h"
 
 #include "game_screen.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void MeasureFrames(benchmark::State& bench, bool withPanel) {
     starts[1].bird.x += 1;
     GameState state;
     std::vector<double> frameMs;
+    const double cpuStart = bench_cpu::ProcessCpuMs();
     int turn = 0;
     settingsOpen = withPanel ? 1 : 0;
     panelSlide = withPanel ? 20 : -300;
@@ -62,10 +64,12 @@ void MeasureFrames(benchmark::State& bench, bool withPanel) {
         platform::Present(false);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
+    const double cpuMs = frameMs.empty() ? 0 : (bench_cpu::ProcessCpuMs() - cpuStart) / double(frameMs.size());
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
     bench.counters["median_ms"] = median;
     bench.counters["share_of_16.7ms"] = median / kFrameBudgetMs;
+    bench.counters["process_cpu_ms"] = cpuMs;
     bench.counters["sprites"] = spriteCount[1];
     bench.SetLabel(platform::ActiveRendererName());
 }

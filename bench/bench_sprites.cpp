@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ uint32_t SpritePixel(int x, int y) {
 
 const char* const kBackends[] = {"opengl", "opengles2", "software"};
 
-void Report(benchmark::State& state, double seconds, long long frames, const std::string& renderer) {
+void Report(benchmark::State& state, double seconds, double cpuMs, long long frames, const std::string& renderer) {
+    if (frames == 0) return;
     double msPerFrame = seconds * 1000.0 / double(frames);
+    state.counters["process_cpu_ms"] = cpuMs / double(frames);
     state.counters["sprites_per_frame"] = kSpritesPerFrame * kFrameMs / msPerFrame;
     state.counters["ms_per_frame"] = msPerFrame;
     state.SetLabel(renderer);
@@ -69,6 +72,7 @@ void OurLayer(benchmark::State& state) {
     if (!sprite) return state.SkipWithError("no sprite");
     const std::vector<Sprite> sprites = Sprites();
     long long frames = 0;
+    const double cpuStart = bench_cpu::ProcessCpuMs();
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ClearBackBuffer();
@@ -85,7 +89,7 @@ void OurLayer(benchmark::State& state) {
         ++frames;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Report(state, seconds, frames, ActiveRendererName());
+    Report(state, seconds, bench_cpu::ProcessCpuMs() - cpuStart, frames, ActiveRendererName());
     CloseDisplay();
 }
 
@@ -117,6 +121,7 @@ void PlainSdl(benchmark::State& state) {
     SDL_SetTextureAlphaMod(texture, 0);
     const std::vector<Sprite> sprites = Sprites();
     long long frames = 0;
+    const double cpuStart = bench_cpu::ProcessCpuMs();
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -132,7 +137,7 @@ void PlainSdl(benchmark::State& state) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
-    Report(state, seconds, frames, info.name);
+    Report(state, seconds, bench_cpu::ProcessCpuMs() - cpuStart, frames, info.name);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

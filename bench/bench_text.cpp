@@ -1,5 +1,7 @@
 // One pause-menu frame of text: 180 rotated 32-pixel texts of about twenty
-// characters, through the glyph atlas, presented.
+// characters, presented. The second argument picks how turned text is drawn:
+// 0 as one picture of the whole text, 1 a quad per glyph (the earlier way),
+// so both are timed side by side in one run.
 //   SDL_VIDEODRIVER=offscreen ./bench_text
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_text
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/testing/harness.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -16,6 +20,8 @@ using namespace platform;
 void TextFrame(benchmark::State& state) {
     if (!InitPlatform()) return state.SkipWithError("no video");
     SelectBackend(int(state.range(0)));
+    const bool byGlyphs = state.range(1) == 1;
+    harness::DrawTurnedTextByGlyphs(byGlyphs);
     if (!OpenDisplay(800, 600, 0, 60)) return state.SkipWithError("no display");
     SetVirtualResolution(1280, 960);
     Handle font = LoadFont(HERON_DATA_DIR "/Common/SVBasicManual.ttf", 32, 4);
@@ -29,7 +35,10 @@ void TextFrame(benchmark::State& state) {
         xs.push_back(float(random() % 1280));
     }
     float angle = 0;
+    long long frames = 0;
+    const double cpuStart = bench_cpu::ProcessCpuMs();
     for (auto _ : state) {
+        ++frames;
         ClearBackBuffer();
         angle += 0.1f;
         SetScale(1.5f, 1.5f);
@@ -41,11 +50,13 @@ void TextFrame(benchmark::State& state) {
         }
         Present(false);
     }
-    state.SetLabel(ActiveRendererName());
+    if (frames > 0) state.counters["process_cpu_ms"] = (bench_cpu::ProcessCpuMs() - cpuStart) / double(frames);
+    state.SetLabel(ActiveRendererName() + (byGlyphs ? " glyph by glyph" : " whole texts"));
+    harness::DrawTurnedTextByGlyphs(false);
     CloseDisplay();
 }
 
-BENCHMARK(TextFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextFrame)->ArgsProduct({{0, 2}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

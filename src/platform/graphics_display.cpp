@@ -371,7 +371,11 @@ void CloseDisplay() {
 }
 
 void seams::UsePlainRenderer(bool on) { PlatformState().plainRendererWanted = on; }
-seams::RendererCounts seams::CountRendererShortcuts() { return gfx::ShortcutCounts(); }
+seams::RendererCounts seams::CountRendererShortcuts() {
+    seams::RendererCounts counts = gfx::ShortcutCounts();
+    counts.textPictureBytes = gfx::TextPictureBytes();
+    return counts;
+}
 
 bool DisplayIsOpen() { return gfx::Screen().renderer != nullptr; }
 int DisplayPixelWidth() { return gfx::Screen().pixelWidth; }

@@ -13,6 +13,11 @@ DrawState& State() {
     return state;
 }
 
+EarlierWays& Earlier() {
+    static EarlierWays ways;
+    return ways;
+}
+
 Transform CurrentTransform(float x, float y) {
     const DrawState& st = State();
     // Positive degrees turn clockwise on a screen whose y grows downward.
@@ -24,6 +29,8 @@ Transform CurrentTransform(float x, float y) {
 }
 
 }  // namespace gfx
+
+void seams::DrawTurnedTextByGlyphs(bool on) { gfx::Earlier().turnedTextByGlyphs = on; }
 
 // ---- State -------------------------------------------------------------------
 
@@ -108,7 +115,10 @@ void DrawImage(Handle image, float x, float y, int frame) {
     const gfx::Outline o = img->outlines.empty() ? gfx::Outline{0, 0, w, h, false} : img->outlines[size_t(frame)];
     if (o.empty) return;
     const bool turned = t.b != 0 || t.c != 0;
-    if (turned && !(img->flags & kImageFiltered)) {
+    // Turned images on the software renderer are filled by our own code
+    // (graphics_raster.cpp). SDL's own copies of upright ones, scaled or
+    // not, are faster than our filler would be.
+    if (turned && !(img->flags & kImageFiltered) && gfx::CanFillTurnedImage(*img)) {
         const SDL_FPoint corner = t.Apply(left + o.left, top + o.top);
         const gfx::ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
                                   {t.a * t.px, t.c * t.py},
@@ -117,13 +127,11 @@ void DrawImage(Handle image, float x, float y, int frame) {
                                   o.top,
                                   o.right - o.left,
                                   o.bottom - o.top};
-        if (gfx::CanFillTurnedImage(*img)) {
-            const gfx::DrawState& st = gfx::State();
-            const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
-                                         st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
-            gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
-            return;
-        }
+        const gfx::DrawState& st = gfx::State();
+        const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
+                                     st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
+        gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
+        return;
     }
     const float du = 1.0f / float(img->textureWidth), dv = 1.0f / float(img->textureHeight);
     const float ua = u0 + o.left * du, ub = u0 + o.right * du, va = v0 + o.top * dv, vb = v0 + o.bottom * dv;

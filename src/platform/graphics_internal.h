@@ -65,6 +65,8 @@ struct Font {
     SDL_Texture* atlas = nullptr;
     int atlasWidth = 0, atlasHeight = 0;
     int height = 0;
+    bool smoothed = false;  // linear filtering, soft glyph edges
+    std::vector<uint8_t> atlasAlpha;  // the atlas's alpha, for laying out whole texts
     std::array<Glyph, 256> glyphs;
 };
 
@@ -114,6 +116,11 @@ struct Display {
 
 DrawState& State();
 Display& Screen();
+// The earlier, slower ways the seams can switch back to (see seams.h).
+struct EarlierWays {
+    bool turnedTextByGlyphs = false;
+};
+EarlierWays& Earlier();
 int VirtualW();
 int VirtualH();
 
@@ -122,6 +129,21 @@ Image* FindImage(Handle image);
 Font* FindFont(Handle font);
 void FreeAllImages();  // the display closes: textures go with it
 void FreeAllFonts();
+
+// ---- Whole-text pictures (graphics_text_pictures.cpp) ---------------------
+// A text laid out once in white, cut to its ink: one frame whose top-left
+// pixel lies `left` to the right of the pen's start (negative when a glyph
+// reaches left of the pen) and `top` below the line's top.
+struct TextPicture {
+    Image image;
+    float left = 0, top = 0;
+};
+// The picture of a text in a font, made at its first use and kept while the
+// byte budget allows; null when the text shows nothing or cannot be made.
+const TextPicture* TextPictureOf(Handle fontHandle, const Font& font, const std::string& text);
+// Frees the pictures of one font, or of every font for 0.
+void ForgetTextPictures(Handle font);
+size_t TextPictureBytes();  // what the kept pictures hold, both copies
 
 // ---- The frame's draw list -----------------------------------------------
 // A quad in display pixels: corners in order around the quad.
@@ -170,6 +192,10 @@ struct Transform {
     }
 };
 Transform CurrentTransform(float x, float y);
+// Queues a text's picture drawn with the state's colour, alpha and blend,
+// its pen starting at the transform's anchor.
+struct TextPicture;
+void DrawTurnedPicture(const TextPicture& picture, const Transform& t);
 
 // Part of a frame placed on the screen: the frame's pixel (left, top) lands
 // at corner (display pixels, without the software renderer's shift), and one
@@ -184,7 +210,8 @@ struct FillColour {
     int blend = kBlendAlpha;
 };
 // True when the renderer is SDL's software one, its surface can be written
-// and the image keeps its pixels: the image is then filled by our own code.
+// and the image keeps its pixels: the image, when turned, is then filled by
+// our own code.
 bool CanFillTurnedImage(const Image& image);
 // One turned image to fill.
 struct FillWork {

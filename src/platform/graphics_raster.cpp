@@ -30,39 +30,43 @@ namespace {
 // x / 255 rounded down, exact for the products of two bytes.
 inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
-struct Blender {
-    unsigned red, green, blue, alpha;  // the state's colour and alpha, 0..255
-    int blend;
+// The same for the two 16-bit halves of x at once (red and blue of a pixel
+// spread over them): no carry crosses between the halves, since each holds
+// at most 255 * 255.
+inline uint32_t Div255Pair(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
 
-    // One pixel of the image, ARGB, over one pixel of the surface, XRGB.
-    // Every blend costs the same whatever the state's alpha, so invisible
-    // sprites (the engine test's) cost what visible ones do.
-    uint32_t Over(uint32_t source, uint32_t target) const {
-        const unsigned sa = Div255((source >> 24) * alpha);
-        const unsigned sr = Div255(((source >> 16) & 0xFF) * red);
-        const unsigned sg = Div255(((source >> 8) & 0xFF) * green);
-        const unsigned sb = Div255((source & 0xFF) * blue);
-        unsigned tr = (target >> 16) & 0xFF, tg = (target >> 8) & 0xFF, tb = target & 0xFF;
-        switch (blend) {
-            case kBlendLight:  // added in proportion to alpha
-                tr = std::min(255u, tr + Div255(sr * sa));
-                tg = std::min(255u, tg + Div255(sg * sa));
-                tb = std::min(255u, tb + Div255(sb * sa));
-                break;
-            case kBlendShade:  // multiplied where opaque, untouched where not
-                tr = Div255(sr * tr + tr * (255 - sa));
-                tg = Div255(sg * tg + tg * (255 - sa));
-                tb = Div255(sb * tb + tb * (255 - sa));
-                break;
-            default:  // alpha; solid arrives with alpha 255
-                tr = Div255(sr * sa + tr * (255 - sa));
-                tg = Div255(sg * sa + tg * (255 - sa));
-                tb = Div255(sb * sa + tb * (255 - sa));
-                break;
-        }
-        return (target & 0xFF000000u) | tr << 16 | tg << 8 | tb;
+// How a source pixel (ARGB, already tinted) and its alpha sa (0..255) go onto
+// a target pixel (XRGB); the target's top byte is kept.
+template <int kBlend>
+inline uint32_t Mix(uint32_t source, unsigned sa, uint32_t target) {
+    const uint32_t srb = source & 0x00FF00FFu, trb = target & 0x00FF00FFu;
+    const unsigned sg = (source >> 8) & 0xFF, tg = (target >> 8) & 0xFF;
+    uint32_t rb;
+    unsigned g;
+    if constexpr (kBlend == kBlendLight) {  // added in proportion to alpha
+        rb = trb + Div255Pair(srb * sa);
+        rb = (rb | ((rb & 0x01000100u) - ((rb & 0x01000100u) >> 8))) & 0x00FF00FFu;  // each half at most 255
+        g = std::min(255u, tg + Div255(sg * sa));
+    } else if constexpr (kBlend == kBlendShade) {
+        // Multiplied where opaque, untouched where not; a bright colour at
+        // low alpha lightens (the source is not weighed by its alpha), up to white.
+        const unsigned keep = 255 - sa;
+        const unsigned tr = trb >> 16, tb = trb & 0xFF;
+        rb = std::min(255u, ((srb >> 16) + keep) * tr / 255) << 16 | std::min(255u, ((srb & 0xFF) + keep) * tb / 255);
+        g = std::min(255u, (sg + keep) * tg / 255);
+    } else {  // alpha, the source weighed by its alpha first; solid arrives with alpha 255
+        rb = Div255Pair(srb * sa) + Div255Pair(trb * (255 - sa));
+        g = Div255(sg * sa) + Div255(tg * (255 - sa));
     }
-};
+    return (target & 0xFF000000u) | rb | g << 8;
+}
+
+// The state's colour and alpha (0..255) on one pixel of the image: the
+// tinted pixel, its alpha in the top byte.
+inline uint32_t Tint(uint32_t texel, unsigned red, unsigned green, unsigned blue, unsigned alpha) {
+    return Div255((texel >> 24) * alpha) << 24 | Div255(((texel >> 16) & 0xFF) * red) << 16 |
+           Div255(((texel >> 8) & 0xFF) * green) << 8 | Div255((texel & 0xFF) * blue);
+}
 
 // Narrows [first, last] to the x where atZero + step * x may lie in [0, size),
 // with a pixel to spare on each side for rounding; the caller still checks.
@@ -102,6 +106,62 @@ bool CanFillTurnedImage(const Image& image) {
 
 namespace {
 
+// Frame coordinates in fixed point, kFraction bits below the point: the
+// row loop steps them with integer adds.
+constexpr int kFraction = 16;
+inline int64_t ToFixed(float value) { return std::llround(double(value) * double(1 << kFraction)); }
+
+// Where a row starts in the frame and how it steps; a pixel shows the frame
+// when 0 <= u < uLimit and 0 <= v < vLimit.
+struct RowStart {
+    int64_t u, v, du, dv;
+    uint64_t uLimit, vLimit;
+};
+
+// Fills pixels first..last of one row: each looks up its frame pixel
+// (nearest), skips the cut-out and blends. One copy per blend, and one for
+// white at any alpha, the common case, which needs no tinting.
+template <int kBlend, bool kWhite>
+inline void Put(uint32_t& pixel, uint32_t texel, const FillColour& colour) {
+    if ((texel >> 24) == 0) return;  // the cut-out of a masked image
+    if constexpr (kWhite) {
+        pixel = Mix<kBlend>(texel, Div255((texel >> 24) * colour.alpha), pixel);
+    } else {
+        const uint32_t tinted = Tint(texel, colour.red, colour.green, colour.blue, colour.alpha);
+        pixel = Mix<kBlend>(tinted, tinted >> 24, pixel);
+    }
+}
+
+template <int kBlend, bool kWhite>
+void FillRow(uint32_t* row, int first, int last, RowStart at, const uint32_t* origin, size_t pitch,
+             const FillColour& colour) {
+    int64_t u = at.u, v = at.v;
+    if (at.dv == 0) {
+        // An upright image: the whole row reads one row of the frame.
+        if (uint64_t(v) >= at.vLimit) return;
+        const uint32_t* texels = origin + size_t(v >> kFraction) * pitch;
+        for (int x = first; x <= last; ++x, u += at.du) {
+            if (uint64_t(u) < at.uLimit) Put<kBlend, kWhite>(row[x], texels[size_t(u >> kFraction)], colour);
+        }
+        return;
+    }
+    for (int x = first; x <= last; ++x, u += at.du, v += at.dv) {
+        if (uint64_t(u) >= at.uLimit || uint64_t(v) >= at.vLimit) continue;
+        Put<kBlend, kWhite>(row[x], origin[size_t(v >> kFraction) * pitch + size_t(u >> kFraction)], colour);
+    }
+}
+
+using RowFill = void (*)(uint32_t*, int, int, RowStart, const uint32_t*, size_t, const FillColour&);
+
+RowFill RowFillFor(const FillColour& colour) {
+    const bool white = colour.red == 255 && colour.green == 255 && colour.blue == 255;
+    switch (colour.blend) {
+        case kBlendLight: return white ? FillRow<kBlendLight, true> : FillRow<kBlendLight, false>;
+        case kBlendShade: return white ? FillRow<kBlendShade, true> : FillRow<kBlendShade, false>;
+        default: return white ? FillRow<kBlendAlpha, true> : FillRow<kBlendAlpha, false>;
+    }
+}
+
 // Fills the rows of one image whose parity is given (0 even, 1 odd), or
 // every row when parity is negative, into a locked surface.
 void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
@@ -135,11 +195,14 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
     }
 
     const FillColour& colour = work.colour;
-    const Blender blender{colour.red, colour.green, colour.blue, colour.alpha, colour.blend};
+    const RowFill fill = RowFillFor(colour);
     const int frameX = work.frame % image.columns * (image.width + 1) + 1;
     const int frameY = work.frame / image.columns * (image.height + 1) + 1;
-    const uint32_t* texels = image.pixels.data();
+    const size_t pitch = size_t(image.textureWidth);
+    const uint32_t* origin = image.pixels.data() + size_t(frameY + int(span.top)) * pitch + size_t(frameX + int(span.left));
     const float width = span.width, height = span.height;
+    const uint64_t uLimit = uint64_t(width) << kFraction, vLimit = uint64_t(height) << kFraction;
+    const int64_t du = ToFixed(iux), dv = ToFixed(ivx);
     for (int y = y0; y <= y1; y += rowStep) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
         const float cy = float(y) + 0.5f - span.corner.y;
@@ -150,14 +213,10 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
         int first = x0, last = x1;
         NarrowToInside(uAtZero, iux, width, first, last);
         NarrowToInside(vAtZero, ivx, height, first, last);
-        float u = uAtZero + float(first) * iux, v = vAtZero + float(first) * ivx;
-        for (int x = first; x <= last; ++x, u += iux, v += ivx) {
-            if (!(u >= 0 && u < width && v >= 0 && v < height)) continue;
-            const int tu = int(span.left + u), tv = int(span.top + v);
-            const uint32_t texel = texels[size_t(frameY + tv) * size_t(image.textureWidth) + size_t(frameX + tu)];
-            if ((texel >> 24) == 0) continue;  // the cut-out of a masked image
-            row[x] = blender.Over(texel, row[x]);
-        }
+        if (first > last) continue;
+        const RowStart start{ToFixed(uAtZero + float(first) * iux), ToFixed(vAtZero + float(first) * ivx), du, dv,
+                             uLimit, vLimit};
+        fill(row, first, last, start, origin, pitch, colour);
     }
 }
 

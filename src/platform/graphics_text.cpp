@@ -1,5 +1,7 @@
 // TrueType text through a glyph atlas: each font renders its Latin-1 glyphs
-// once, white, onto one texture; a text is one tinted quad per character.
+// once, white, onto one texture; an upright text is one tinted quad per
+// character, a turned one a single quad of its whole picture
+// (graphics_text_pictures.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +75,7 @@ bool BuildAtlas(Font& font, bool smoothed) {
     }
     int atlasHeight = y + shelf + 1;
     std::vector<uint32_t> pixels(size_t(atlasWidth) * size_t(atlasHeight), 0);
+    font.atlasAlpha.assign(pixels.size(), 0);
     for (int code = 0; code < 256; ++code) {
         SDL_Surface* s = surfaces[size_t(code)];
         if (!s) continue;
@@ -86,6 +89,7 @@ bool BuildAtlas(Font& font, bool smoothed) {
                 // Unsmoothed fonts get hard edges.
                 if (!smoothed) alpha = alpha >= 128 ? 255 : 0;
                 dst[col] = (alpha << 24) | 0x00FFFFFFu;
+                font.atlasAlpha[size_t(g.atlasY + row) * size_t(atlasWidth) + size_t(g.atlasX + col)] = uint8_t(alpha);
             }
         }
         SDL_UnlockSurface(s);
@@ -93,6 +97,7 @@ bool BuildAtlas(Font& font, bool smoothed) {
     }
     font.atlasWidth = atlasWidth;
     font.atlasHeight = atlasHeight;
+    font.smoothed = smoothed;
     font.atlas = MakeTexture(atlasWidth, atlasHeight, pixels.data(), smoothed);
     return font.atlas != nullptr;
 }
@@ -106,6 +111,7 @@ Font* FindFont(Handle font) {
 }
 
 void FreeAllFonts() {
+    ForgetTextPictures(0);
     for (auto& font : Fonts()) {
         if (font) Destroy(*font);
         font.reset();
@@ -148,6 +154,13 @@ void DrawText(float x, float y, const std::string& text) {
     if (!font || !font->atlas) return;
     // Texts turn and scale about their top-left corner.
     const gfx::Transform t = gfx::CurrentTransform(x, y);
+    const bool turned = t.b != 0 || t.c != 0;
+    if (turned && !gfx::Earlier().turnedTextByGlyphs) {
+        if (const gfx::TextPicture* picture = gfx::TextPictureOf(st.font, *font, text)) {
+            gfx::DrawTurnedPicture(*picture, t);
+            return;
+        }
+    }
     float iw = 1.0f / float(font->atlasWidth), ih = 1.0f / float(font->atlasHeight);
     int pen = 0;
     for (unsigned char c : text) {
@@ -181,6 +194,7 @@ int TextHeight(const std::string&) {
 void FreeFont(Handle font) {
     gfx::Font* f = gfx::FindFont(font);
     if (!f) return;
+    gfx::ForgetTextPictures(font);
     gfx::Destroy(*f);
     gfx::Fonts()[size_t(font)].reset();
 }

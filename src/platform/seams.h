@@ -37,10 +37,16 @@ void KeepDummyAudioPaused(bool on);
 // graphics_batch.cpp and graphics_raster.cpp); so does HERON_PLAIN_RENDERER=1.
 void UsePlainRenderer(bool on);
 
+// While on, turned text is drawn glyph by glyph, a turned quad per character,
+// instead of as one picture of the whole text: the earlier way, kept so that
+// pictures and times of both can be compared.
+void DrawTurnedTextByGlyphs(bool on);
+
 // What the renderer's two speed-ups did since the program started.
 struct RendererCounts {
     uint64_t framesNotDrawnAgain = 0;  // presents of a frame the window already showed
     uint64_t turnedImagesFilled = 0;   // turned images filled by our own code
+    uint64_t textPictureBytes = 0;     // what the kept whole-text pictures hold now
 };
 RendererCounts CountRendererShortcuts();
 

@@ -83,6 +83,10 @@ void UsePlainRenderer(bool on);
 // What the renderer's speed-ups did since the program started.
 using seams::RendererCounts;
 RendererCounts CountRendererShortcuts();
+// While on, turned text is drawn a quad per glyph instead of as one picture of
+// the whole text (the earlier way), for comparing pictures and times. Reset
+// turns it off.
+void DrawTurnedTextByGlyphs(bool on);
 
 // While on, host-name look-ups wait (5 s at most) as behind a name server
 // that does not answer; numeric addresses are not looked up and pass.
