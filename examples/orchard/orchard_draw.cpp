@@ -14,11 +14,14 @@ namespace {
 
 constexpr int kSpriteSlot = 1;
 
+constexpr float kHalfCell = 32;
+
+// A cell centred on (x, y), scaled and turned about its centre.
 void DrawCell(float x, float y, int frame, float scale, float angle = 0) {
     ResetDrawState();
     SetScaleXY(scale);
     SetRotationDeg(angle);
-    DrawImageBudgeted(sprites, int(x), int(y), frame, kSpriteSlot);
+    DrawImageBudgeted(sprites, int(x - kHalfCell * scale), int(y - kHalfCell * scale), frame, kSpriteSlot);
 }
 
 // An afternoon sky in bands, lighter toward the horizon.
@@ -34,7 +37,7 @@ void DrawSky(const OrchardState& state) {
 }
 
 void DrawTrees(const OrchardState& state) {
-    for (int x = 0; x <= state.width + 160; x += 160) DrawCell(float(x), 60, cell::Tree, 3.2f);
+    for (int x = 0; x <= state.width + 160; x += 160) DrawCell(float(x), 110, cell::Tree, 3.2f);
 }
 
 void DrawGround(const OrchardState& state) {

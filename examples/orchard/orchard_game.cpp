@@ -27,8 +27,6 @@ namespace {
 OrchardState game;
 
 constexpr int kSongSeed = 29;
-constexpr int kTitleBeatMs = 280;  // calm on the title screen
-constexpr int kPlayBeatMs = 220;   // livelier while the fruit falls
 
 namespace effect {
 enum : int { Pop = 2, Sparkle = 3, Knock = 4, Squelch = 5 };
@@ -136,6 +134,9 @@ ReplayOutcome PlayOrchardRecording(const Replay& replay, ReplayMode mode) {
 }
 
 }  // namespace
+
+const OrchardState& GameInProgress() { return game; }
+
 }  // namespace orchard
 
 PluggedGame OrchardGame() {
