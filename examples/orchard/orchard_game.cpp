@@ -67,11 +67,11 @@ void Apply(const std::vector<Happening>& happenings, bool heard) {
     for (const Happening& h : happenings) {
         switch (h.what) {
             case Happening::What::Caught:
-                AddScore(h.points, int(h.x), int(h.y), 255, 230, 120);
+                AddScore(h.points, int(h.x), int(h.y), 150, 20, 30);  // deep red: it reads on the pale sky
                 if (heard) PlayEffect(effect::Pop, 0.9f + 0.02f * float(game.streak % 10), 1, PanAt(h.x));
                 break;
             case Happening::What::CaughtGolden:
-                AddScore(h.points, int(h.x), int(h.y), 255, 200, 40);
+                AddScore(h.points, int(h.x), int(h.y), 160, 90, 0);
                 if (heard) PlayEffect(effect::Sparkle, 1, 1, PanAt(h.x));
                 break;
             case Happening::What::HitByStone:
