@@ -7,6 +7,7 @@
 #include "audio/effects.h"
 #include "audio/music.h"
 #include "display/display_state.h"
+#include "display/engine_test.h"
 #include "display/frame.h"
 #include "display/pause_menu.h"
 #include "input/controls.h"
@@ -41,6 +42,9 @@ void StartUpOrchard() {
 void LoadSprites() { sprites = platform::LoadImageStrip("gfx.png", 64, 64, 0, 8, platform::kImageMasked); }
 
 void LoadOrchardAssets() {
+    // Sets how many sprites a frame may draw on this machine; nothing is drawn
+    // through the budget before it, not even a replay drawn into a GIF.
+    EngineTest(60, 2);
     const int smooth = platform::kImageMasked | platform::kImageFiltered;
     gameLogo = platform::LoadImage("logo.png", smooth);
     menuSmooth = platform::LoadImageStrip("menu.png", 64, 64, 0, 4, smooth);

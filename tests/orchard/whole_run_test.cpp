@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "shell/startup.h"
 #include "shell/title_screen.h"
 #include "support/framework_fixture.h"
+#include "support/gif_reader.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -40,6 +42,13 @@ protected:
     void SetUp() override {
         folder_.emplace();
         fs::copy(ORCHARD_DATA_DIR, dataFolder(), fs::copy_options::recursive);
+        // Only the shipped assets: a developer who played the built game has
+        // left settings, a log, scores and replays beside them.
+        for (const auto& entry : fs::directory_iterator(dataFolder()))
+            if (entry.is_regular_file()) fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(gameFolder()))
+            if (entry.is_regular_file() && entry.path().extension() != ".png" && entry.path().extension() != ".wav")
+                fs::remove(entry.path());
         // The software back-end: headless OpenGL is drawn by the processor, several times slower.
         std::ofstream(dataFolder() / "Setup.ini", std::ios::binary) << "[Graphics]\r\nGFX Engine = DX7\r\n";
         testing_support::ResetFramework();
@@ -196,6 +205,22 @@ TEST_F(OrchardRunTest, TitleAGameForBadgesNameEntryAndClosing) {
     ASSERT_TRUE(PlayRecording(kept, ReplayMode::Check, outcome));
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.score, record.Score);
+
+    // The program draws the kept game into a GIF with no window, sprites and all.
+    const fs::path gifPath = base() / "kept.gif";
+    const std::string command = std::string("\"") + ORCHARD_PROGRAM + "\" --replay \"" +
+                                (gameFolder() / "replay-last.rpl").string() + "\" --gif \"" + gifPath.string() +
+                                "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    testing_support::ShownGif gif;
+    std::string error;
+    ASSERT_TRUE(testing_support::ReadShownGif(gifPath.string(), gif, error)) << error;
+    ASSERT_FALSE(gif.shown.empty());
+    const uint32_t wicker = 0xFFAA6E32;  // the basket, on every frame
+    const auto basketPixels = std::count_if(gif.shown.front().begin(), gif.shown.front().end(), [&](uint32_t pixel) {
+        return testing_support::ChannelDistance(pixel, wicker) <= 40;
+    });
+    EXPECT_GT(basketPixels, 20);
 }
 
 // The title screen's song heard through the mixer, as the sound device would take it.
