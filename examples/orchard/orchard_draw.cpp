@@ -1,3 +1,5 @@
+// The orchard's frame picture, back to front: sky, trees, fallers, grass,
+// basket, counters, and "Game Over" at the end.
 #include "orchard_draw.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The orchard's rules: spawning from the path's own generator, the basket, the
+// catches and drops, the hearts and the badges, one frame per call.
 #include "orchard_rules.h"
 
 #include <algorithm>
