@@ -1,0 +1,9 @@
+// Orchard Catch: a second game on the framework, plugged in as any game is.
+#include "orchard_game.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    PlugInIdentity(OrchardIdentity());
+    PlugInGame(OrchardGame());
+    return Main(argc, argv);
+}
