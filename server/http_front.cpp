@@ -86,7 +86,7 @@ public:
 
 void Reply(httplib::Response& res, const ServiceReply& reply) {
     res.status = reply.status;
-    res.set_content(reply.text, "text/plain; charset=ISO-8859-1");
+    res.set_content(reply.text, reply.contentType);
 }
 
 // A week or table number as the path gives it: digits only, short enough to fit.
@@ -125,7 +125,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     httplib::Server& server = impl_->server;
     Impl* impl = impl_.get();
     server.set_keep_alive_max_count(1);
-    server.set_payload_max_length(RequestBytes::kLongestBody);
+    server.set_payload_max_length(RequestBytes::kLongestReplayBody);
     server.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
         if (impl->limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         Reply(res, {429, "SLOW DOWN"});
@@ -147,6 +147,20 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
         if (!PathNumber(req.matches[1], week) || !PathNumber(req.matches[2], table)) return Reply(res, {400, "REFUSED"});
         Reply(res, impl->service.Table(week, table));
     });
+    // A game's replay, as the file's bytes in the body, with the submission's own payload.
+    server.Post(R"(/+zidedor/replay\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
+        int week = 0;
+        if (!PathNumber(req.get_param_value("Week"), week)) return Reply(res, {400, "REFUSED"});
+        Reply(res, impl->service.SubmitReplay(week, req.get_param_value("Input"), req.body));
+    });
+    server.Get(R"(/+zidedor/replays/(\d{1,9})/(\d{1,9})/(\d{1,9})\.rpl)",
+               [impl](const httplib::Request& req, httplib::Response& res) {
+                   int week = 0, table = 0, rank = 0;
+                   if (!PathNumber(req.matches[1], week) || !PathNumber(req.matches[2], table) ||
+                       !PathNumber(req.matches[3], rank))
+                       return Reply(res, {400, "REFUSED"});
+                   Reply(res, impl->service.ListedReplay(week, table, rank));
+               });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content("NOT HERE", "text/plain");
     });
