@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_frame.h"
 #include "game_replay_check.h"
 #include "protocol.h"
 #include "replay_verifier.h"
-#include "replays/replay.h"
 #include "server_fixture.h"
-#include "shell/identity.h"
+#include "support/honest_replays.h"
 #include "support/loopback_exchange.h"
 
 namespace {
@@ -25,22 +23,6 @@ using namespace server_testing;
 
 constexpr int kWeek = 290;
 constexpr int64_t kWhen = 63900000000;
-
-// A diver who sweeps right and left in turns of 90 frames down to the floor.
-Replay SweepingGame(int path) {
-    Replay replay;
-    replay.game = WindowTitle();
-    replay.version = "1.0.0";
-    replay.conditions = {{"path", std::to_string(path)}, {"virtualWidth", "1280"}, {"virtualHeight", "960"}};
-    for (int frame = 1; frame <= 4 * 3600; ++frame) {
-        GameInput input;
-        input.dive = frame >= 10 && frame < 20;
-        input.right = frame >= 20 && (frame / 90) % 2 == 0;
-        input.left = frame >= 20 && (frame / 90) % 2 == 1;
-        replay.frames.push_back(InputWord(input));
-    }
-    return replay;
-}
 
 const ReplayChecker& GameChecker() {
     static const ReplayChecker checker = [] {
@@ -52,44 +34,21 @@ const ReplayChecker& GameChecker() {
     return checker;
 }
 
-// One honest game: its replay, cut where the game ended, and the record the game would send.
-struct HonestGame {
-    Replay replay;
-    GameRecord record;
-    std::string bytes;
-};
+using honest_replays::HonestGame;
+using honest_replays::RecordTextOf;
 
-HonestGame PlayHonestly(int path) {
-    HonestGame game;
-    const ReplayChecker& step = GameChecker();  // plugs the game in, which names the replay's game
-    game.replay = SweepingGame(path);
-    const ReplayRun run = step(EncodeReplay(game.replay));
-    EXPECT_TRUE(run.finished) << "the sweeper reaches the floor on path " << path;
-    game.replay.frames.resize(run.steppedFrames);
-    game.replay.score = static_cast<int32_t>(run.score);
-    game.bytes = EncodeReplay(game.replay);
-    game.record.score = run.score;
-    game.record.name = "wren";
-    game.record.badges = run.badges;
-    game.record.timestamp = kWhen;
-    game.record.mode = path;
-    game.record.quit = run.finished ? 0 : 1;
-    game.record.best = run.best;
-    return game;
-}
-
+// One honest game per path, played down to the floor.
 const HonestGame& Honest(int path) {
-    static const std::vector<HonestGame> games = {PlayHonestly(0), PlayHonestly(1), PlayHonestly(2)};
+    static const std::vector<HonestGame> games = [] {
+        std::vector<HonestGame> played;
+        const ReplayChecker& step = GameChecker();  // plugs the game in, which names the replays
+        for (int p = 0; p < 3; ++p) {
+            played.push_back(honest_replays::PlayHonestly(step, honest_replays::SweepingGame(p, 4 * 3600), "wren", kWhen));
+            EXPECT_EQ(played.back().record.quit, 0) << "the sweeper reaches the floor on path " << p;
+        }
+        return played;
+    }();
     return games[size_t(path)];
-}
-
-// The record as the game writes it into its submission.
-std::string RecordTextOf(const GameRecord& r) {
-    std::string text = std::to_string(r.score) + "|" + r.name + "|" + std::to_string(r.badges) + "|" +
-                       std::to_string(r.timestamp) + "|" + std::to_string(r.level) + "|" + std::to_string(r.mode) +
-                       "|" + std::to_string(r.flags) + "|" + std::to_string(r.quit) + "|;]*-\xA3?O27pO8%|";
-    for (size_t k = 1; k <= 30; ++k) text += (k > 1 ? "|" : "") + std::to_string(r.best[k]);
-    return text;
 }
 
 class VerifiedTablesTest : public ServiceTest {
