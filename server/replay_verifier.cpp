@@ -93,6 +93,8 @@ void ReplayVerifier::Check(const ReplayJob& job) {
         kept = store_.KeepVerifiedRecord(job.accountId, job.week, job.table, job.record, job.bytes, Digest(job.bytes));
     else
         std::cerr << "heron_score_server: a replay for table " << job.table << " refused: " << why << "\n";
+    if (kept == KeptReplay::TakenByAnother)
+        std::cerr << "heron_score_server: a replay for table " << job.table << " refused: it proves another record\n";
     std::lock_guard lock(mutex_);
     if (!why.empty()) ++counts_.refused;
     else if (kept == KeptReplay::Kept) ++counts_.kept;
