@@ -44,7 +44,7 @@ class FreshStore final : public ScoreStore {
 public:
     void Renew() {
         if (!store_) Open();
-        for (sqlite3_stmt* step : {forgetRecords_, forgetAccounts_}) {
+        for (sqlite3_stmt* step : {forgetReplays_, forgetRecords_, forgetAccounts_}) {
             const int done = sqlite3_step(step);
             sqlite3_reset(step);
             if (done != SQLITE_DONE) Finding("the database was not emptied");
@@ -59,6 +59,16 @@ public:
     }
     std::vector<GameRecord> TopRecords(int week, int table, int limit) override {
         return store_->TopRecords(week, table, limit);
+    }
+    std::vector<GameRecord> TopVerifiedRecords(int week, int table, int limit) override {
+        return store_->TopVerifiedRecords(week, table, limit);
+    }
+    KeptReplay KeepVerifiedRecord(int64_t id, int week, int table, const GameRecord& record, const std::string& replay,
+                                  const std::string& digest) override {
+        return store_->KeepVerifiedRecord(id, week, table, record, replay, digest);
+    }
+    std::optional<std::string> ListedReplay(int week, int table, int rank, bool verifiedOnly) override {
+        return store_->ListedReplay(week, table, rank, verifiedOnly);
     }
     int64_t CountRecords(int week, int table, int64_t score, const std::string& name) override {
         return store_->CountRecords(week, table, score, name);
@@ -76,6 +86,7 @@ private:
         if (!store_) Finding("the in-memory database did not open");
         if (!store_->CreateAccount("wren", HashPassword("secret", kCheapCost))) Finding("the first account was not made");
         if (sqlite3_open_v2(kPath, &cleaner_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(cleaner_, "DELETE FROM replays", -1, &forgetReplays_, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(cleaner_, "DELETE FROM records", -1, &forgetRecords_, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(cleaner_, "DELETE FROM accounts WHERE name <> 'wren'", -1, &forgetAccounts_, nullptr) !=
                 SQLITE_OK)
@@ -84,6 +95,7 @@ private:
 
     std::unique_ptr<ScoreStore> store_;
     sqlite3* cleaner_ = nullptr;
+    sqlite3_stmt* forgetReplays_ = nullptr;
     sqlite3_stmt* forgetRecords_ = nullptr;
     sqlite3_stmt* forgetAccounts_ = nullptr;
 };

@@ -88,7 +88,7 @@ public:
 
 void Reply(httplib::Response& res, const ServiceReply& reply) {
     res.status = reply.status;
-    res.set_content(reply.text, "text/plain; charset=ISO-8859-1");
+    res.set_content(reply.text, reply.contentType);
 }
 
 // A week or table number as the path gives it: digits only, short enough to fit.
@@ -106,7 +106,9 @@ std::string RouteOf(const std::string& path) {
     if (start == 1 && p == "metrics") return "metrics";
     if (p == "zidedor/login.php") return "login";
     if (p == "zidedor/scores.php") return "submit";
+    if (p == "zidedor/replay.php") return "replay";
     if (p.rfind("zidedor/tables/", 0) == 0 && p.size() > 19 && p.substr(p.size() - 4) == ".txt") return "table";
+    if (p.rfind("zidedor/replays/", 0) == 0 && p.size() > 20 && p.substr(p.size() - 4) == ".rpl") return "listed_replay";
     return "other";
 }
 
@@ -164,7 +166,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     httplib::Server& server = impl_->server;
     Impl* impl = impl_.get();
     server.set_keep_alive_max_count(1);
-    server.set_payload_max_length(RequestBytes::kLongestBody);
+    server.set_payload_max_length(RequestBytes::kLongestReplayBody);
     server.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
         if (impl->limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         Reply(res, {429, "SLOW DOWN"});
@@ -191,6 +193,20 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     server.Get("/metrics", [impl](const httplib::Request&, httplib::Response& res) {
         res.set_content(impl->service.metrics().PrometheusText(), "text/plain; version=0.0.4");
     });
+    // A game's replay, as the file's bytes in the body, with the submission's own payload.
+    server.Post(R"(/+zidedor/replay\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
+        int week = 0;
+        if (!PathNumber(req.get_param_value("Week"), week)) return Reply(res, {400, "REFUSED"});
+        Reply(res, impl->service.SubmitReplay(week, req.get_param_value("Input"), req.body));
+    });
+    server.Get(R"(/+zidedor/replays/(\d{1,9})/(\d{1,9})/(\d{1,9})\.rpl)",
+               [impl](const httplib::Request& req, httplib::Response& res) {
+                   int week = 0, table = 0, rank = 0;
+                   if (!PathNumber(req.matches[1], week) || !PathNumber(req.matches[2], table) ||
+                       !PathNumber(req.matches[3], rank))
+                       return Reply(res, {400, "REFUSED"});
+                   Reply(res, impl->service.ListedReplay(week, table, rank));
+               });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content("NOT HERE", "text/plain");
     });

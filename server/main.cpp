@@ -3,6 +3,7 @@
 //                      [--rate N] [--burst N] [--threads N] [--connections N]
 //                      [--per-address N] [--request-time S] [--answer-time S]
 //                      [--queue N] [--queue-time S]
+//                      [--verified-only] [--verify-queue N] [--game-data DIR]
 //   heron_score_server --help | --version
 // Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
 // after the requests in hand are answered.
@@ -12,27 +13,36 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
 
+#include "game_replay_check.h"
 #include "http_front.h"
 #include "passwords.h"
 #include "protocol.h"
+#include "replay_verifier.h"
 #include "store_choice.h"
 
 namespace {
 
 struct Options {
-    std::string db, motd = "motd.txt";
+    std::string db, motd = "motd.txt", gameData;
     FrontOptions front;
+    bool verifiedOnly = false;
+    long verifyQueue = 64;
 };
+
+// The one option that takes no value.
+constexpr const char* kVerifiedOnly = "--verified-only";
 
 void Usage(std::ostream& out) {
     out << "usage: heron_score_server --db FILE|URI [--port N] [--motd FILE] [--listen ADDRESS]\n"
            "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
            "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
            "                          [--answer-time SECONDS] [--queue N] [--queue-time SECONDS]\n"
+           "                          [--verified-only] [--verify-queue N] [--game-data DIR]\n"
            "       heron_score_server --help | --version\n"
            "  --db FILE|URI        the SQLite database file, created when missing, or the\n"
            "                       postgresql:// address of a database several servers share\n"
@@ -48,6 +58,10 @@ void Usage(std::ostream& out) {
            "  --answer-time S      seconds for the client to take the answer (default 5)\n"
            "  --queue N            whole requests that may wait for a worker (default 256); more get 503\n"
            "  --queue-time S       seconds a request may wait for a worker before it gets 503 (default 4)\n"
+           "  --verified-only      list a record only once its replay reproduced it\n"
+           "  --verify-queue N     replays waiting for their check at most (default 64)\n"
+           "  --game-data DIR      the game's data folder, for its pictures' shapes\n"
+           "                       (default: Files beside the program, else the installed game's)\n"
            "  --help               this text\n"
            "  --version            the program's name and version\n";
 }
@@ -62,6 +76,10 @@ bool ReadNumber(const char* text, long lowest, long highest, long& value) {
 bool ReadOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == kVerifiedOnly) {
+            o.verifiedOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         long n = 0;
@@ -78,6 +96,8 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (name == "--answer-time" && ReadNumber(value, 1, 600, n)) o.front.answerTimeoutSeconds = static_cast<int>(n);
         else if (name == "--queue" && ReadNumber(value, 0, 1000000, n)) o.front.queuedRequests = static_cast<int>(n);
         else if (name == "--queue-time" && ReadNumber(value, 1, 600, n)) o.front.queueSeconds = static_cast<int>(n);
+        else if (name == "--verify-queue" && ReadNumber(value, 1, 100000, n)) o.verifyQueue = n;
+        else if (name == "--game-data") o.gameData = value;
         else return false;
     }
     return !o.db.empty();
@@ -91,11 +111,19 @@ void RaiseFileLimit() {
     ::setrlimit(RLIMIT_NOFILE, &files);
 }
 
+// The game's data: Files beside the program in a build, else where the game package installs it.
+std::string DefaultGameData() {
+    std::error_code failed;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
+    if (std::filesystem::is_directory(program / "Files", failed)) return (program / "Files").string();
+    return (program / HERON_SERVER_INSTALLED_DATA).lexically_normal().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every other option takes a value, which is skipped here: "--motd --help" names a file.
-    for (int i = 1; i < argc; i += 2) {
+    // Every other option but one takes a value, which is skipped here: "--motd --help" names a file.
+    for (int i = 1; i < argc; i += std::strcmp(argv[i], kVerifiedOnly) == 0 ? 1 : 2) {
         if (std::strcmp(argv[i], "--help") == 0) {
             Usage(std::cout);
             return 0;
@@ -131,6 +159,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     ScoreService service(*store, options.motd);
+    // The checks step the game's rules: set up before any thread starts.
+    ReplayChecker checker = MakeGameReplayChecker(options.gameData.empty() ? DefaultGameData() : options.gameData, error);
+    std::unique_ptr<ReplayVerifier> verifier;
+    if (checker) verifier = std::make_unique<ReplayVerifier>(*store, std::move(checker), size_t(options.verifyQueue));
+    else if (options.verifiedOnly) {
+        std::cerr << "heron_score_server: --verified-only needs the replay checks: " << error << "\n";
+        return 1;
+    } else {
+        std::cerr << "heron_score_server: replays are refused: " << error << "\n";
+    }
+    service.UseReplays(verifier.get(), options.verifiedOnly);
     options.front.accessLog = true;
     ScoreFront front(service, options.front);
     const int port = front.Bind();

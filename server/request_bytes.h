@@ -11,6 +11,8 @@ public:
     // The request line and headers, and any form body: the game's are far smaller.
     static constexpr size_t kLongestHead = 8192;
     static constexpr size_t kLongestBody = 4096;
+    // A replay sent to "/zidedor/replay.php" by POST (kLongestReplayUpload): the one longer body.
+    static constexpr size_t kLongestReplayBody = 64 * 1024;
 
     enum class State { Incomplete, Complete, HeadTooLong };
 
@@ -20,11 +22,14 @@ public:
     bool empty() const { return bytes_.empty(); }
     // The whole request, with every head line ending in CR LF (the game ends
     // its lines with a bare LF, which the HTTP parser refuses). A body longer
-    // than kLongestBody is not waited for: the head alone is handed on and its
+    // than its route allows is not waited for: the head alone is handed on and its
     // Content-Length gets the request refused.
     std::string Request() const;
 
 private:
+    // Takes no more of data than the announced body still needs.
+    void AppendBody(const char* data, size_t size);
+
     std::string bytes_;
     size_t headEnd_ = 0;   // bytes of the head, its empty line included; 0 until seen
     size_t bodySize_ = 0;  // the body bytes awaited after the head

@@ -1,9 +1,11 @@
 #include "score_service.h"
 
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "protocol.h"
+#include "replay_verifier.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ const ServiceReply kWrongPassword{403, "WRONG PASSWORD"};
 const ServiceReply kRefused{400, "REFUSED"};
 const ServiceReply kUnknownWeek{404, "UNKNOWN WEEK"};
 const ServiceReply kStoreFailed{503, "TRY AGAIN LATER"};
+const ServiceReply kNoReplay{404, "NO REPLAY"};
 
 }  // namespace
 
@@ -77,7 +80,47 @@ ServiceReply ScoreService::Submit(int week, const std::string& payload) {
 
 ServiceReply ScoreService::Table(int week, int table) {
     bool hit = false;
-    std::string text = tables_.Text(week, table, [&] { return TableText(store_.TopRecords(week, table, kTableRows)); }, &hit);
+    std::string text = tables_.Text(
+        week, table,
+        [&] {
+            return TableText(verifiedOnly_ ? store_.TopVerifiedRecords(week, table, kTableRows)
+                                           : store_.TopRecords(week, table, kTableRows));
+        },
+        &hit);
     metrics_.CountCache("table", hit);
     return {200, std::move(text)};
+}
+
+void ScoreService::UseReplays(ReplayVerifier* verifier, bool verifiedOnly) {
+    verifier_ = verifier;
+    verifiedOnly_ = verifiedOnly;
+    if (!verifier_) return;
+    // A verified record can change its table: its text is built afresh at the next read.
+    verifier_->OnChecked([this](const ReplayJob& job, const char* result) {
+        metrics_.CountVerification(result);
+        if (std::string_view(result) == "kept") tables_.Drop(job.week, job.table);
+        if (std::string_view(result) == "failed") metrics_.CountStoreError();
+    });
+}
+
+ServiceReply ScoreService::SubmitReplay(int week, const std::string& payload, const std::string& replay) {
+    if (week != kGameWeek) return kUnknownWeek;
+    const auto submission = ReadSubmissionPayload(payload);
+    if (!submission) return kRefused;
+    const auto account = CheckPassword(submission->who);
+    if (!account) return kWrongPassword;
+    if (!ValidRecord(submission->record) || replay.empty()) return kRefused;
+    if (replay.size() > kLongestReplayUpload) return {413, "TOO LARGE"};
+    if (verifier_ == nullptr) return {503, "NOT CHECKING"};
+    ReplayJob job{account->id, week, TableNumberOf(submission->record), submission->record, replay};
+    if (!verifier_->Offer(std::move(job))) return {503, "BUSY"};
+    return {202, "QUEUED"};
+}
+
+ServiceReply ScoreService::ListedReplay(int week, int table, int rank) {
+    if (week != kGameWeek) return kUnknownWeek;
+    if (rank < 1 || rank > kTableRows) return kNoReplay;
+    auto bytes = store_.ListedReplay(week, table, rank, verifiedOnly_);
+    if (!bytes) return kNoReplay;
+    return {200, std::move(*bytes), "application/octet-stream"};
 }

@@ -27,17 +27,36 @@ constexpr const char* kSchema[] = {
     " received INTEGER NOT NULL DEFAULT (strftime('%s','now')),"
     " UNIQUE (account_id, week, table_no, timestamp, score))",
     "CREATE INDEX IF NOT EXISTS records_by_table ON records (week, table_no, score DESC)",
+    // A record whose replay the server stepped and found to reproduce it.
+    // Added beside the records, so a database made before it opens with its
+    // records as they were, none verified.
+    "CREATE TABLE IF NOT EXISTS replays ("
+    " record_id INTEGER PRIMARY KEY REFERENCES records(id),"
+    " digest TEXT NOT NULL UNIQUE, bytes BLOB NOT NULL,"
+    " verified INTEGER NOT NULL DEFAULT (strftime('%s','now')))",
 };
 
-// Each account's best game of the table, best first; among equal scores the earlier game.
-constexpr const char* kTopRecords =
-    "SELECT score, name, badges, timestamp, level, mode, flags, quit, bests FROM ("
-    " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, timestamp ASC, id ASC) AS rank"
-    " FROM records WHERE week = ?1 AND table_no = ?2)"
-    " WHERE rank = 1 ORDER BY score DESC, timestamp ASC, id ASC LIMIT ?3";
+// The records a table lists: each account's best game, best first; among equal
+// scores the earlier game. Only verified ones when filter says so.
+std::string ListedRecords(const char* columns, bool verifiedOnly) {
+    return std::string("SELECT ") + columns + " FROM ("
+           " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, timestamp ASC, id ASC) AS rank"
+           " FROM records WHERE week = ?1 AND table_no = ?2" +
+           (verifiedOnly ? " AND id IN (SELECT record_id FROM replays)" : "") +
+           ") WHERE rank = 1 ORDER BY score DESC, timestamp ASC, id ASC";
+}
+
+constexpr const char* kListedColumns = "score, name, badges, timestamp, level, mode, flags, quit, bests";
+
+std::string ListedReplaySql(bool verifiedOnly) {
+    return "SELECT replays.bytes FROM (" + ListedRecords("id", verifiedOnly) +
+           " LIMIT 1 OFFSET ?3) AS listed JOIN replays ON replays.record_id = listed.id";
+}
+
 
 class Statement {
 public:
+    Statement(sqlite3* db, const std::string& sql) : Statement(db, sql.c_str()) {}
     Statement(sqlite3* db, const char* sql) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK)
             statement_ = nullptr;
@@ -67,7 +86,14 @@ public:
         sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
     int Step() { return sqlite3_step(s_); }
+    void BindBlob(int i, const std::string& v) {
+        sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
     int64_t Int(int column) { return sqlite3_column_int64(s_, column); }
+    std::string Blob(int column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s_, column));
+        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(s_, column))) : std::string();
+    }
     std::string Text(int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s_, column))) : std::string();
@@ -102,7 +128,14 @@ public:
                      "INSERT INTO records (account_id, week, table_no, score, name, badges, timestamp, level, mode,"
                      " flags, quit, bests) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"
                      " ON CONFLICT DO NOTHING"),
-          topRecords_(db, kTopRecords),
+          topRecords_(db, ListedRecords(kListedColumns, false) + " LIMIT ?3"),
+          topVerifiedRecords_(db, ListedRecords(kListedColumns, true) + " LIMIT ?3"),
+          recordId_(db, "SELECT id FROM records WHERE account_id = ?1 AND week = ?2 AND table_no = ?3"
+                        " AND timestamp = ?4 AND score = ?5"),
+          replayOfDigest_(db, "SELECT record_id FROM replays WHERE digest = ?1"),
+          addReplay_(db, "INSERT INTO replays (record_id, digest, bytes) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"),
+          listedReplay_(db, ListedReplaySql(false)),
+          listedVerifiedReplay_(db, ListedReplaySql(true)),
           countRecords_(db, "SELECT COUNT(*) FROM records WHERE week = ?1 AND table_no = ?2 AND score = ?3"
                             " AND name = ?4") {}
     ~SqliteStore() override {
@@ -112,7 +145,9 @@ public:
     }
 
     bool ready() const {
-        return findAccount_.ok() && createAccount_.ok() && addRecord_.ok() && topRecords_.ok() && countRecords_.ok();
+        return findAccount_.ok() && createAccount_.ok() && addRecord_.ok() && topRecords_.ok() && countRecords_.ok() &&
+               topVerifiedRecords_.ok() && recordId_.ok() && replayOfDigest_.ok() && addReplay_.ok() &&
+               listedReplay_.ok() && listedVerifiedReplay_.ok();
     }
 
     std::optional<Account> FindAccount(const std::string& name) override {
@@ -133,6 +168,82 @@ public:
 
     bool AddRecord(int64_t accountId, int week, int table, const GameRecord& r) override {
         std::lock_guard lock(mutex_);
+        return InsertRecord(accountId, week, table, r);
+    }
+
+    std::vector<GameRecord> TopRecords(int week, int table, int limit) override {
+        std::lock_guard lock(mutex_);
+        return ReadTop(topRecords_, week, table, limit);
+    }
+
+    std::vector<GameRecord> TopVerifiedRecords(int week, int table, int limit) override {
+        std::lock_guard lock(mutex_);
+        return ReadTop(topVerifiedRecords_, week, table, limit);
+    }
+
+    KeptReplay KeepVerifiedRecord(int64_t accountId, int week, int table, const GameRecord& r,
+                                  const std::string& replay, const std::string& digest) override {
+        std::lock_guard lock(mutex_);
+        if (!Run("BEGIN IMMEDIATE")) return KeptReplay::Failed;
+        const KeptReplay kept = KeepInTransaction(accountId, week, table, r, replay, digest);
+        if (kept == KeptReplay::Kept && Run("COMMIT")) return kept;
+        Run("ROLLBACK");
+        return kept == KeptReplay::Kept ? KeptReplay::Failed : kept;
+    }
+
+    std::optional<std::string> ListedReplay(int week, int table, int rank, bool verifiedOnly) override {
+        if (rank < 1) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        Use q(verifiedOnly ? listedVerifiedReplay_ : listedReplay_);
+        q.Bind(1, week);
+        q.Bind(2, table);
+        q.Bind(3, rank - 1);
+        if (q.Step() != SQLITE_ROW) return std::nullopt;
+        return q.Blob(0);
+    }
+
+    int64_t CountRecords(int week, int table, int64_t score, const std::string& name) override {
+        std::lock_guard lock(mutex_);
+        Use q(countRecords_);
+        q.Bind(1, week);
+        q.Bind(2, table);
+        q.Bind(3, score);
+        q.Bind(4, name);
+        return q.Step() == SQLITE_ROW ? q.Int(0) : 0;
+    }
+
+private:
+    bool Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    KeptReplay KeepInTransaction(int64_t accountId, int week, int table, const GameRecord& r,
+                                 const std::string& replay, const std::string& digest) {
+        if (!InsertRecord(accountId, week, table, r)) return KeptReplay::Failed;
+        int64_t recordId = 0;
+        {
+            Use q(recordId_);
+            q.Bind(1, accountId);
+            q.Bind(2, week);
+            q.Bind(3, table);
+            q.Bind(4, r.timestamp);
+            q.Bind(5, r.score);
+            if (q.Step() != SQLITE_ROW) return KeptReplay::Failed;
+            recordId = q.Int(0);
+        }
+        {
+            Use q(replayOfDigest_);
+            q.Bind(1, digest);
+            const int step = q.Step();
+            if (step == SQLITE_ROW) return q.Int(0) == recordId ? KeptReplay::Kept : KeptReplay::TakenByAnother;
+            if (step != SQLITE_DONE) return KeptReplay::Failed;
+        }
+        Use q(addReplay_);
+        q.Bind(1, recordId);
+        q.Bind(2, digest);
+        q.BindBlob(3, replay);
+        return q.Step() == SQLITE_DONE ? KeptReplay::Kept : KeptReplay::Failed;
+    }
+
+    bool InsertRecord(int64_t accountId, int week, int table, const GameRecord& r) {
         Use q(addRecord_);
         q.Bind(1, accountId);
         q.Bind(2, week);
@@ -149,10 +260,9 @@ public:
         return q.Step() == SQLITE_DONE;
     }
 
-    std::vector<GameRecord> TopRecords(int week, int table, int limit) override {
-        std::lock_guard lock(mutex_);
+    std::vector<GameRecord> ReadTop(const Statement& statement, int week, int table, int limit) {
         std::vector<GameRecord> found;
-        Use q(topRecords_);
+        Use q(statement);
         q.Bind(1, week);
         q.Bind(2, table);
         q.Bind(3, limit);
@@ -172,20 +282,10 @@ public:
         return found;
     }
 
-    int64_t CountRecords(int week, int table, int64_t score, const std::string& name) override {
-        std::lock_guard lock(mutex_);
-        Use q(countRecords_);
-        q.Bind(1, week);
-        q.Bind(2, table);
-        q.Bind(3, score);
-        q.Bind(4, name);
-        return q.Step() == SQLITE_ROW ? q.Int(0) : 0;
-    }
-
-private:
     sqlite3* db_;
     std::mutex mutex_;
-    Statement findAccount_, createAccount_, addRecord_, topRecords_, countRecords_;
+    Statement findAccount_, createAccount_, addRecord_, topRecords_, topVerifiedRecords_, recordId_, replayOfDigest_,
+        addReplay_, listedReplay_, listedVerifiedReplay_, countRecords_;
 };
 
 }  // namespace

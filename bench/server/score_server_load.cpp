@@ -2,11 +2,15 @@
 // each logging in, submitting a score and fetching its table, with the
 // game's own request bytes. Reports requests per second and latencies, then
 // checks that every submission the server accepted is in the database.
-//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-5000)] [--seconds N (1-120)] [--db ADDRESS]
-//                           [--only submit|table]
+//   bench_score_server_load [--clients N (1-64)] [--cycles N (1-5000; 1-200 with --verify)] [--seconds N (1-120)]
+//                           [--db ADDRESS] [--only submit|table] [--verify]
 // A cycle is a login, a submission and a table read; with --only, each
 // client logs in once and then every cycle is that one request (table
 // readers submit once first, so the tables they read are not empty).
+// With --verify the server lists only verified records, as --verified-only,
+// and each cycle also posts the replay of a one-minute game after its
+// submission (the record is that game's): the checks run on the server's
+// verifier thread while the clients go on.
 // It starts its own server on 127.0.0.1 with a temporary SQLite database, or
 // on the database --db names (a postgresql:// address: give it an empty
 // database, for example on scripts/with-postgres's cluster), and talks to
@@ -23,11 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "game_replay_check.h"
 #include "http_front.h"
 #include "passwords.h"
 #include "protocol.h"
+#include "replay_verifier.h"
 #include "scores/scramble.h"
 #include "store_choice.h"
+#include "support/honest_replays.h"
 #include "support/loopback_exchange.h"
 
 namespace {
@@ -35,7 +42,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    int kind;  // 0 login, 1 submit, 2 table
+    int kind;  // 0 login, 1 submit, 2 table, 3 replay
     double ms;
     bool ok;
 };
@@ -77,12 +84,18 @@ int ReadBounded(const char* text, int lowest, int highest) {
 int main(int argc, char** argv) {
     int clients = 32, cycles = 10, seconds = 60;
     std::string db, only;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--db")) db = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--clients")) clients = ReadBounded(argv[i + 1], 1, 64);
-        else if (!std::strcmp(argv[i], "--cycles")) cycles = ReadBounded(argv[i + 1], 1, 5000);
-        else if (!std::strcmp(argv[i], "--seconds")) seconds = ReadBounded(argv[i + 1], 1, 120);
+    bool verify = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--verify")) verify = true;
+        else if (i + 1 >= argc) break;
+        else if (!std::strcmp(argv[i], "--db")) db = argv[++i];
+        else if (!std::strcmp(argv[i], "--only")) only = argv[++i];
+        else if (!std::strcmp(argv[i], "--clients")) clients = ReadBounded(argv[++i], 1, 64);
+        else if (!std::strcmp(argv[i], "--cycles")) cycles = ReadBounded(argv[++i], 1, 5000);
+        else if (!std::strcmp(argv[i], "--seconds")) seconds = ReadBounded(argv[++i], 1, 120);
+    }
+    // Every verified cycle plays its own game beforehand.
+    if (verify) cycles = std::min(cycles, 200);
     }
     if (!StartPasswordHashing()) return 1;
     BuildGameScrambleKey();
@@ -98,6 +111,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     ScoreService service(*store, (folder / "motd.txt").string());
+    // Every cycle's game, stepped once beforehand to learn its record.
+    std::vector<honest_replays::HonestGame> games;
+    std::unique_ptr<ReplayVerifier> verifier;
+    if (verify) {
+        const ReplayChecker checker = MakeGameReplayChecker(HERON_DATA_DIR, error);
+        if (!checker) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        for (int c = 0; c < clients; ++c)
+            for (int k = 0; k < cycles; ++k)
+                games.push_back(honest_replays::PlayHonestly(
+                    checker, honest_replays::SweepingGame(c % 3, 3600, 40 + c * cycles + k), "L" + std::to_string(c),
+                    63900000000 + c * cycles + k));
+        verifier = std::make_unique<ReplayVerifier>(*store, checker, 64);
+        service.UseReplays(verifier.get(), true);
+    }
+    std::atomic<int> busy{0};
     FrontOptions options;
     options.listenAddress = "127.0.0.1";
     options.port = 0;
@@ -140,12 +171,27 @@ int main(int argc, char** argv) {
                 }
                 if (only.empty()) login();
                 const int mode = c % 3;
-                const int64_t score = int64_t(c) * 1000 + k;
-                const std::string record = RecordText(score, "L" + std::to_string(c), mode, 63900000000 + score);
-                if ((only != "table" || k == 0) && timed(1, GameGet("/zidedor/scores.php?Week=290&Input=" + Scramble(name + "|" + credentials + "|" + record)),
+                int64_t score = int64_t(c) * 1000 + k;
+                std::string record = RecordText(score, "L" + std::to_string(c), mode, 63900000000 + score);
+                const honest_replays::HonestGame* game = verify ? &games[size_t(c * cycles + k)] : nullptr;
+                if (game) {
+                    score = game->record.score;
+                    record = honest_replays::RecordTextOf(game->record);
+                }
+                const std::string payload = Scramble(name + "|" + credentials + "|" + record);
+                if ((only != "table" || k == 0) && timed(1, GameGet("/zidedor/scores.php?Week=290&Input=" + payload),
                           [](const std::string& b) { return b == "OK"; })) {
                     std::lock_guard lock(mutex);
                     accepted.push_back({mode, score, "L" + std::to_string(c)});
+                }
+                if (game) {
+                    const std::string post = "POST //zidedor/replay.php?Week=290&Input=" + payload +
+                                             " HTTP/1.0\nContent-Type: application/octet-stream\nContent-Length: " +
+                                             std::to_string(game->bytes.size()) + "\n\n" + game->bytes;
+                    timed(3, post, [&busy](const std::string& b) {
+                        if (b == "BUSY") ++busy;
+                        return b == "QUEUED";
+                    });
                 }
                 if (only != "submit")
                     timed(2, GameGet("/zidedor/tables/290/" + std::to_string(mode) + ".txt"),
@@ -157,15 +203,20 @@ int main(int argc, char** argv) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     front.Stop();
     serving.join();
+    double drained = 0;
+    if (verifier) {
+        verifier->WaitIdle();
+        drained = std::chrono::duration<double>(Clock::now() - start).count() - elapsed;
+    }
 
     int missing = 0;
     for (const Accepted& a : accepted) missing += store->CountRecords(290, a.table, a.score, a.name) == 1 ? 0 : 1;
 
-    const char* kinds[] = {"login", "submit", "table"};
+    const char* kinds[] = {"login", "submit", "table", "replay"};
     std::vector<double> all;
     std::printf("clients %d, cycles %d, %zu requests in %.2f s: %.1f requests/s\n", clients, cycles, samples.size(),
                 elapsed, static_cast<double>(samples.size()) / elapsed);
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < (verify ? 4 : 3); ++kind) {
         std::vector<double> ms;
         int failed = 0;
         for (const Sample& s : samples) {
@@ -180,6 +231,16 @@ int main(int argc, char** argv) {
     std::printf("  all    median %.1f ms, p99 %.1f ms\n", Percentile(all, 0.5), Percentile(all, 0.99));
     std::printf("accepted submissions %zu, missing from the database %d, clients stopped by the time limit %d\n",
                 accepted.size(), missing, timedOut.load());
+    if (verifier) {
+        const auto counts = verifier->counts();
+        size_t listed = 0;
+        for (int table = 0; table < 3; ++table) listed += store->TopVerifiedRecords(290, table, kTableRows).size();
+        std::printf("replays verified %llu, refused %llu, answered busy %d; the checks ended %.2f s after the last"
+                    " answer; %zu records listed in the three verified tables\n",
+                    static_cast<unsigned long long>(counts.kept), static_cast<unsigned long long>(counts.refused),
+                    busy.load(), drained, listed);
+        verifier.reset();
+    }
     store.reset();
     std::filesystem::remove_all(folder);
     return missing == 0 ? 0 : 1;

@@ -53,8 +53,18 @@ std::string Thttp::HostHeader() const {
     return port == 80 ? name : name + ":" + std::to_string(port);
 }
 
-std::string Thttp::Get(const std::string& path) {
-    return Exchange("GET /" + path + " HTTP/1.0\nHost: " + HostHeader() + "\nUser-Agent: " + agent + "\n\n");
+std::string Thttp::GetRequest(const std::string& path) const {
+    return "GET /" + path + " HTTP/1.0\nHost: " + HostHeader() + "\nUser-Agent: " + agent + "\n\n";
+}
+
+std::string Thttp::Get(const std::string& path) { return Exchange(GetRequest(path)); }
+
+std::string Thttp::GetBytes(const std::string& path) { return ExchangeBytes(GetRequest(path)); }
+
+std::string Thttp::PostBytes(const std::string& path, const std::string& body) {
+    return Exchange("POST /" + path + " HTTP/1.0\nHost: " + HostHeader() + "\nUser-Agent: " + agent +
+                    "\nContent-Length: " + std::to_string(body.size()) +
+                    "\nContent-Type: application/octet-stream\n\n" + body);
 }
 
 std::string Thttp::Post(const std::string& path, const std::vector<std::string>& names,
@@ -69,10 +79,12 @@ std::string Thttp::Post(const std::string& path, const std::vector<std::string>&
                     "\nContent-Type: application/x-www-form-urlencoded\n\n" + body);
 }
 
+std::string Thttp::Exchange(const std::string& request) { return JoinReplyLines(ExchangeBytes(request)); }
+
 // Writes the request as one line (CR LF after it) and reads until the server
 // closes. A server that neither answers nor closes in time, or a connection
 // that is not open, gives the empty reply: the request failed.
-std::string Thttp::Exchange(const std::string& request) {
+std::string Thttp::ExchangeBytes(const std::string& request) {
     std::string bytes;
     bool closedByServer = false;
     if (sock != 0 && platform::TcpSend(sock, request + "\r\n", deadline)) {
@@ -81,7 +93,7 @@ std::string Thttp::Exchange(const std::string& request) {
     // A reply that reached the size cap is kept as far as it came.
     if (!closedByServer && bytes.size() < kMaxReplyBytes) bytes.clear();
     if (autoClose != 0) Close();
-    return JoinReplyLines(bytes);
+    return bytes;
 }
 
 void Thttp::Close() {

@@ -1,7 +1,7 @@
 #pragma once
-// A minimal HTTP/1.0 client: one GET or form POST per connection, the reply
-// read until the server closes, returned with its header lines. Header lines
-// end with a bare line feed; the written request line ends with CR LF.
+// A minimal HTTP/1.0 client: one GET or POST per connection, the reply read
+// until the server closes, returned with its header lines. Header lines end
+// with a bare line feed; the written request line ends with CR LF.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,6 +31,11 @@ public:
     // names and values are used pairwise.
     std::string Post(const std::string& path, const std::vector<std::string>& names,
                      const std::vector<std::string>& values);
+    // A body of bytes (a file) sent as it is.
+    std::string PostBytes(const std::string& path, const std::string& body);
+    // The reply's bytes exactly as they came, for a reply that is a file;
+    // empty when the request failed.
+    std::string GetBytes(const std::string& path);
     void Close();
 
     static std::string UrlEncode(const std::string& text);
@@ -44,6 +49,8 @@ public:
 
 private:
     std::string Exchange(const std::string& request);
+    std::string ExchangeBytes(const std::string& request);
+    std::string GetRequest(const std::string& path) const;
     std::string HostHeader() const;
 };
 

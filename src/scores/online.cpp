@@ -4,6 +4,9 @@
 
 #include "audio/effects.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "replays/replay.h"
+#include "replays/replay_keeping.h"
 #include "scores/http_client.h"
 #include "scores/login_rules.h"
 #include "scores/online_tab.h"
@@ -92,7 +95,9 @@ Scores TableEntry(const std::string& a, const std::string& b) {
 void SubmitLocalBest() {
     ++submittedCount;
     CleanBeforeSending();  // before the payload is made, so what is sent is what is shown
-    SubmitScore(SubmissionPayload());
+    const std::string payload = SubmissionPayload();
+    SubmitScore(payload);
+    SendBestReplay(payload);
 }
 
 // The game's week number names its tables on the server.
@@ -151,6 +156,39 @@ std::string SubmitScore(const std::string& payload) {
 std::string FetchTable(int tableNumber) {
     CleanLoginFields();
     return Request("/zidedor/tables/" + WeekText() + "/" + std::to_string(tableNumber) + ".txt");
+}
+
+void SendBestReplay(const std::string& payload) {
+    if (!localBest || LoginRefused()) return;
+    std::string bytes;
+    Replay replay;
+    if (platform::ReadFileBytes(BestReplayFile(currentGameMode), kReplayMaxBytes, bytes) != platform::FileRead::Read ||
+        DecodeReplay(bytes, replay) != ReplayProblem::None || replay.score != localBest->Score)
+        return;
+    Thttp http;
+    if (http.Open(scoreServerHost, 0, scoreServerPort))
+        http.PostBytes("/zidedor/replay.php?Week=" + WeekText() + "&Input=" + payload, bytes);
+    http.Close();
+}
+
+std::string FetchListedReplay(int tableNumber, int rank, std::string& problem) {
+    Thttp http;
+    std::string reply;
+    if (http.Open(scoreServerHost, 0, scoreServerPort))
+        reply = http.GetBytes("/zidedor/replays/" + WeekText() + "/" + std::to_string(tableNumber) + "/" +
+                              std::to_string(rank) + ".rpl");
+    http.Close();
+    const size_t bodyStart = reply.find("\r\n\r\n");
+    if (reply.empty() || bodyStart == std::string::npos) {
+        problem = "the score server " + scoreServerHost + " did not answer";
+        return {};
+    }
+    // "HTTP/1.x 200 ..." is the one answer that carries the file.
+    if (reply.compare(0, 5, "HTTP/") != 0 || reply.find(" 200 ") != reply.find(' ')) {
+        problem = "the score server has no replay at rank " + std::to_string(rank) + " of that table";
+        return {};
+    }
+    return reply.substr(bodyStart + 4);
 }
 
 int ReadMessageOfTheDay(const std::string& body) {

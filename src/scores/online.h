@@ -50,6 +50,14 @@ std::string LoginRequest(const std::string& payload);
 std::string SubmitScore(const std::string& payload);
 std::string FetchTable(int tableNumber);
 
+// The proof of a submitted record: the kept best game of the chosen path,
+// sent with the submission's payload, only when it reached the local best's
+// score. Its answer is not read.
+void SendBestReplay(const std::string& payload);
+// The replay file of the record listed at rank (from 1) of a server table;
+// empty, with a message for the player in problem, when there is none.
+std::string FetchListedReplay(int tableNumber, int rank, std::string& problem);
+
 // The Login button: one attempt; true when it succeeded.
 bool TryLogin();
 // Message-of-the-day lines from a login reply body ("-+-" or an empty line

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include <charconv>
+
 #include "scores/online.h"
 #include "shell/identity.h"
 
@@ -35,6 +37,16 @@ bool SplitHostAndPort(const std::string& text, std::string& host, int& port) {
     return !host.empty();
 }
 
+// A whole number from lowest to highest, nothing else.
+bool ReadWholeNumber(const std::string& text, int lowest, int highest, int& number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return !text.empty() && error == std::errc() && stop == end && number >= lowest && number <= highest;
+}
+
+// The online tables list this many records.
+constexpr int kOnlineTableRows = 30;
+
 bool UseScoreServer(const std::string& text, std::string& error) {
     std::string host;
     int port = 80;
@@ -51,6 +63,7 @@ bool UseScoreServer(const std::string& text, std::string& error) {
 }  // namespace
 
 std::string replayFileOption, gifFileOption;
+int onlineReplayPath = 0, onlineReplayRank = 0;
 
 bool ReadCommandLine(int argc, const char* const* argv, std::string& error, CommandLineRequest& request) {
     request = CommandLineRequest::Play;
@@ -75,6 +88,19 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
         if (option == "--version") {
             request = CommandLineRequest::Version;
             return true;
+        }
+        if (option == "--replay-online") {
+            const int paths = static_cast<int>(Identity().pathNames.size());
+            if (i + 2 >= argc || !ReadWholeNumber(argv[i + 1], 1, paths, onlineReplayPath) ||
+                !ReadWholeNumber(argv[i + 2], 1, kOnlineTableRows, onlineReplayRank)) {
+                error = "--replay-online needs a path from 1 to " + std::to_string(paths) + " and a rank from 1 to " +
+                        std::to_string(kOnlineTableRows) + ": --replay-online PATH RANK";
+                return false;
+            }
+            --onlineReplayPath;
+            i += 2;
+            request = CommandLineRequest::WatchOnlineReplay;
+            continue;
         }
         bool known = false;
         for (const auto& o : valueOptions) {
@@ -103,6 +129,17 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
         }
         // Taken at once, as each option is read (--help after it still answers).
         if (option.rfind(kScoreServerOption, 0) == 0 && !UseScoreServer(serverText, error)) return false;
+    }
+    if (request == CommandLineRequest::WatchOnlineReplay) {
+        if (!watchFile.empty() || !checkFile.empty() || !gifFile.empty()) {
+            error = "--replay-online cannot be given with --replay, --check-replay or --gif";
+            return false;
+        }
+        if (scoreServerHost.empty()) {
+            error = "--replay-online needs a score server: --score-server HOST[:PORT] --replay-online PATH RANK";
+            return false;
+        }
+        return true;
     }
     if (!watchFile.empty() && !checkFile.empty()) {
         error = "--replay and --check-replay cannot be given together";
@@ -133,6 +170,7 @@ std::string UsageText() {
     return "Usage: " + program + " [--score-server HOST[:PORT]]\n"
            "       " + program + " --replay FILE [--gif OUT.gif]\n"
            "       " + program + " --check-replay FILE\n"
+           "       " + program + " --score-server HOST[:PORT] --replay-online PATH RANK\n"
            "       " + program + " --help | --version\n"
            "\n" +
            GameTitle() + ", " + Identity().summary + "\n" +
@@ -146,6 +184,9 @@ std::string UsageText() {
            "                              animated GIF instead, with no window\n"
            "  --check-replay FILE         play a recorded game with no window and no\n"
            "                              sound and print its path, frames and score\n"
+           "  --replay-online PATH RANK   fetch the replay of the record at RANK (1 to 30)\n"
+           "                              of PATH's table on the score server, watch it,\n"
+           "                              then exit\n"
            "  -h, --help                  show this help and exit\n"
            "  --version                   show the name and version and exit\n"
            "\n"
@@ -155,8 +196,9 @@ std::string UsageText() {
            "XDG_DATA_HOME is not set).\n"
            "\n"
            "Exit codes: 0 closed normally, 1 no display could be opened, no folder\n"
-           "for the player's files could be made, or a replay is damaged or does not\n"
-           "give its recorded score, 2 a mistake on the command line.\n";
+           "for the player's files could be made, a replay is damaged or does not\n"
+           "give its recorded score, or the score server has no replay to watch,\n"
+           "2 a mistake on the command line.\n";
 }
 
 std::string ProgramVersion() { return HERON_VERSION; }

@@ -3,16 +3,19 @@
 //   --score-server HOST[:PORT]   use the online scores of that server (port 80 when none is given)
 //   --replay FILE [--gif OUT]    watch a recorded game (or draw it into a GIF), then exit
 //   --check-replay FILE          step a recorded game with nothing shown and print its outcome
+//   --replay-online PATH RANK    fetch the replay of a record the score server lists, watch it, then exit
 //   -h, --help                   the usage on standard output
 //   --version                    the name and version on standard output
 #include <string>
 
 // What the command line asks for: the game itself, or one of the answers that
 // are printed before anything is opened.
-enum class CommandLineRequest { Play, Help, Version, WatchReplay, CheckReplay };
+enum class CommandLineRequest { Play, Help, Version, WatchReplay, CheckReplay, WatchOnlineReplay };
 
 // The replay of --replay or --check-replay, and the GIF --gif asks for ("" when not given).
 extern std::string replayFileOption, gifFileOption;
+// The path (from 0) and the table rank (from 1) of --replay-online.
+extern int onlineReplayPath, onlineReplayRank;
 
 // Reads the options into onlineEnabled and the score server's host and port.
 // False, with a message for the player in error, when an option is not

@@ -11,6 +11,7 @@
 #include "replays/replay_files.h"
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
+#include "scores/online.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
@@ -113,11 +114,10 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
     return 0;
 }
 
-int WatchReplayCommand(const std::string& file, const std::string& gif) {
-    if (!gif.empty()) return RenderReplayCommand(file, gif);
-    Replay replay;
-    RecordedConditions recorded;
-    if (!ReadReplayOrSay(file, replay, recorded)) return 1;
+namespace {
+
+// Start-up as for play, the recording in the window, then the end.
+int WatchInWindow(const Replay& replay, const std::string& name) {
     if (!StartUp()) {
         CloseLog();
         platform::ShutdownPlatform();
@@ -127,6 +127,34 @@ int WatchReplayCommand(const std::string& file, const std::string& gif) {
     const bool played = PlayRecording(replay, ReplayMode::Watch, outcome);
     CloseLog();
     platform::ShutdownPlatform();
-    if (!played) std::cerr << GameTitle() << ": " << file << " cannot be played: this program plays no recordings\n";
+    if (!played) std::cerr << GameTitle() << ": " << name << " cannot be played: this program plays no recordings\n";
     return played ? 0 : 1;
+}
+
+}  // namespace
+
+int WatchReplayCommand(const std::string& file, const std::string& gif) {
+    if (!gif.empty()) return RenderReplayCommand(file, gif);
+    Replay replay;
+    RecordedConditions recorded;
+    if (!ReadReplayOrSay(file, replay, recorded)) return 1;
+    return WatchInWindow(replay, file);
+}
+
+int WatchOnlineReplayCommand(int path, int rank) {
+    const std::string name = "the replay at rank " + std::to_string(rank) + " of path " + PathName(path);
+    std::string problem;
+    const std::string bytes = FetchListedReplay(path, rank, problem);
+    if (bytes.empty()) {
+        std::cerr << GameTitle() << ": cannot watch " << name << ": " << problem << "\n";
+        return 1;
+    }
+    Replay replay;
+    RecordedConditions recorded;
+    if (DecodeReplay(bytes, replay) != ReplayProblem::None || replay.game != WindowTitle() ||
+        !ReadRecordedConditions(replay, recorded)) {
+        std::cerr << GameTitle() << ": " << name << " from the score server is damaged or not this game's\n";
+        return 1;
+    }
+    return WatchInWindow(replay, name);
 }

@@ -13,3 +13,9 @@ int CheckReplayCommand(const std::string& file);
 // no window and no sound; the game's own pictures of the whole recording, drawn
 // as fast as they come, go to the animated GIF OUT instead.
 int WatchReplayCommand(const std::string& file, const std::string& gif);
+
+// --score-server HOST --replay-online PATH RANK: fetches the replay of the
+// record listed at rank (from 1) of the path's (from 0) table on the score
+// server and watches it as --replay does. 1, with a message, when the server
+// cannot be reached, has no replay there or sends a damaged one.
+int WatchOnlineReplayCommand(int path, int rank);

@@ -110,6 +110,7 @@ int Main(int argc, const char* const* argv) {
     }
     if (request == CommandLineRequest::CheckReplay) return CheckReplayCommand(replayFileOption);
     if (request == CommandLineRequest::WatchReplay) return WatchReplayCommand(replayFileOption, gifFileOption);
+    if (request == CommandLineRequest::WatchOnlineReplay) return WatchOnlineReplayCommand(onlineReplayPath, onlineReplayRank);
     if (!StartUp()) {
         CloseLog();
         platform::ShutdownPlatform();

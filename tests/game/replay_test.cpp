@@ -19,8 +19,13 @@
 #include "replays/replay_files.h"
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
+#include "scores/http_client.h"
+#include "scores/online.h"
+#include "scores/score_table.h"
+#include "scores/scramble.h"
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
+#include "support/server_process.h"
 
 namespace {
 
@@ -264,6 +269,55 @@ TEST_F(ReplayTest, TheProgramDrawsAKeptGameIntoAGifWithNoWindow) {
     EXPECT_EQ(gif.substr(0, 6), "GIF89a");
     EXPECT_EQ(gif.back(), ';') << "the file is complete";
     EXPECT_NE(gif.find("NETSCAPE2.0"), std::string::npos) << "it loops";
+}
+
+// The score server's table as any HTTP client reads it.
+std::string ServerTable(int port, int table) {
+    Thttp http;
+    if (!http.Open("127.0.0.1", 0, port)) return {};
+    return ReplyBody(http.Get("/zidedor/tables/290/" + std::to_string(table) + ".txt"));
+}
+
+TEST_F(ReplayTest, AGameSentToAServerThatListsOnlyVerifiedGamesIsListedOnceItsReplayIsChecked) {
+    std::ofstream("motd.txt") << "Fly high\n";
+    testing_support::ServerProcess server(HERON_SCORE_SERVER, "scores.db", "motd.txt", {"--verified-only"});
+    ASSERT_GT(server.port(), 0);
+    Play(0, Sweeper);
+    ASSERT_FALSE(localScores.empty());
+    const Scores record = localScores.front();
+    ASSERT_GT(record.Score, 0);
+
+    BuildScrambleKey();
+    ResetOnline();
+    onlineEnabled = 1;
+    scoreServerHost = "127.0.0.1";
+    scoreServerPort = server.port();
+    loginName = "wren";
+    loginPassword = "secret";
+    ASSERT_TRUE(TryLogin());
+    currentGameMode = 0;
+    localBest = record;
+    FetchAndSubmit();
+    EXPECT_EQ(submittedCount, 1);
+    // The check runs after the answer: wait for the table to list the game (a few milliseconds of stepping).
+    std::string table;
+    for (int tries = 0; tries < 500 && table.empty(); ++tries) {
+        table = ServerTable(server.port(), 0);
+        if (table.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(table.rfind(std::to_string(record.Score) + "|", 0), 0u) << table;
+
+    // The program fetches a listed replay before any window opens, and says so when there is none.
+    const std::string command = std::string("\"") + HERON_GAME_PROGRAM + "\" --score-server 127.0.0.1:" +
+                                std::to_string(server.port()) + " --replay-online 1 2 >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(ReadText("err.txt").find("no replay at rank 2"), std::string::npos) << ReadText("err.txt");
+
+    onlineEnabled = 0;
+    scoreServerHost.clear();
+    ResetOnline();
+    localBest.reset();
 }
 
 TEST_F(ReplayTest, InputWordsKeepEveryCombinationOfControls) {

@@ -15,7 +15,11 @@
 #include "screen_fixture.h"
 #include "shell/identity.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "replays/replay.h"
+#include "replays/replay_keeping.h"
 #include "support/loopback_http.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -220,6 +224,50 @@ TEST_F(OnlineServiceTest, SubmissionRulesOfOneRefresh) {
         EXPECT_EQ(refreshState, kRefreshDone) << c.what;
         EXPECT_EQ(Count(server.requests(), "scores.php?Week=290&Input="), c.submissions) << c.what;
         EXPECT_EQ(submittedCount, c.submissions) << c.what;
+    }
+}
+
+TEST_F(OnlineServiceTest, TheBestReplayGoesWithTheSubmissionWhenItIsThatRecordsGame) {
+    Replay best;
+    best.game = "Any";
+    best.conditions = {{"path", "0"}};
+    best.frames.assign(500, 3);
+    best.score = 5000;
+    const std::string bytes = EncodeReplay(best);
+    std::string damaged = bytes;
+    damaged[damaged.size() / 2] ^= 1;
+    best.score = 4000;
+    const struct {
+        const char* what;
+        std::string kept;  // the best replay file of path 1; "" for none
+        int posts;
+    } cases[] = {
+        {"no kept replay", "", 0},
+        {"the kept replay reached the record's score", bytes, 1},
+        {"the kept replay reached another score", EncodeReplay(best), 0},
+        {"the kept replay is damaged", damaged, 0},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempFolder folder;
+        if (!c.kept.empty()) {
+            ASSERT_TRUE(platform::WriteFileAtomic(BestReplayFile(0), c.kept));
+        }
+        LoopbackHttp server([](const std::string& request) {
+            return Http(request.find("tables/290/0.txt") != std::string::npos ? "" : "OK");
+        });
+        UseServer(server);
+        ResetOnline();
+        SetLocalBest(5000);
+        FetchAndSubmit();
+        const auto requests = server.requests();
+        EXPECT_EQ(Count(requests, "POST //zidedor/replay.php?Week=290&Input=" + SubmissionPayload() + " "), c.posts)
+            << c.what;
+        for (const auto& r : requests) {
+            if (r.find("replay.php") == std::string::npos) continue;
+            EXPECT_NE(r.find("Content-Length: " + std::to_string(bytes.size()) + "\n"), std::string::npos);
+            EXPECT_EQ(r.substr(r.find("\n\n") + 2, bytes.size()), bytes) << "the file as it is, as the body";
+        }
+        EXPECT_EQ(Count(requests, "scores.php?Week=290&Input="), 1) << c.what;
     }
 }
 

@@ -118,6 +118,11 @@ TEST(RequestBytesTest, AWholeRequestIsSeenHoweverTheBytesArrive) {
     const std::string gameHead = "GET //zidedor/tables/290/0.txt HTTP/1.0\nHost: h\n\n";
     const std::string form = "a=1&b=22";
     const std::string formHead = "POST /x HTTP/1.0\r\nContent-length: 8\r\n\r\n";
+    // A replay's body may be longer than any other, on its own route only.
+    const std::string replay(40000, 'r');
+    const std::string replayHead =
+        "POST //zidedor/replay.php?Week=290&Input=00 HTTP/1.0\r\nContent-Length: 40000\r\n\r\n";
+    const std::string otherHead = "POST //zidedor/scores.php?x=/zidedor/replay.php HTTP/1.0\r\nContent-Length: 40000\r\n\r\n";
     const struct {
         const char* what;
         std::string bytes;
@@ -132,6 +137,11 @@ TEST(RequestBytesTest, AWholeRequestIsSeenHoweverTheBytesArrive) {
         {"a form body still short", formHead + "a=1", RequestBytes::State::Incomplete, ""},
         {"a body past the limit is not waited for", "POST /x HTTP/1.0\nContent-Length: 99999999999999999999\n\nab",
          RequestBytes::State::Complete, "POST /x HTTP/1.0\r\nContent-Length: 99999999999999999999\r\n\r\n"},
+        {"a replay's body awaited in full", replayHead + replay + "extra", RequestBytes::State::Complete,
+         replayHead + replay},
+        {"a replay's body still short", replayHead + replay.substr(1), RequestBytes::State::Incomplete, ""},
+        {"a long body on another route is not waited for", otherHead + replay, RequestBytes::State::Complete,
+         otherHead},
         {"a head past the limit", "GET /" + std::string(RequestBytes::kLongestHead, 'a') + " HTTP/1.0\n\n",
          RequestBytes::State::HeadTooLong, ""},
         {"a head that ends just past the limit", std::string(RequestBytes::kLongestHead - 1, 'a') + "\n\n",

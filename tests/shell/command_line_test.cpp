@@ -166,3 +166,39 @@ TEST(CommandLineTest, ReplayOptionsNameTheirFileAndGoTogetherOnlyAsTheyCan) {
     }
     ForgetScoreServer();
 }
+
+TEST(CommandLineTest, AnOnlineReplayNeedsAServerAPathAndARank) {
+    using Request = CommandLineRequest;
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+        int path, rank;  // as read: the path from 0
+    } cases[] = {
+        {{"--score-server", "h:8080", "--replay-online", "2", "5"}, true, 1, 5},
+        {{"--replay-online", "3", "30", "--score-server", "h"}, true, 2, 30},
+        {{"--replay-online", "1", "1"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "0", "1"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "4", "1"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "1", "31"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "1", "x"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "1"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "1", "1", "--replay", "a.rpl"}, false, 0, 0},
+        {{"--score-server", "h", "--replay-online", "1", "1", "--gif", "a.gif"}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ForgetScoreServer();
+        std::vector<const char*> argv{"OneHeronWren"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string error;
+        Request request = Request::Version;
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        EXPECT_EQ(ReadCommandLine(int(argv.size()), argv.data(), error, request), c.ok) << shown;
+        EXPECT_EQ(error.empty(), c.ok) << shown << ": " << error;
+        if (!c.ok) continue;
+        EXPECT_EQ(request, Request::WatchOnlineReplay) << shown;
+        EXPECT_EQ(onlineReplayPath, c.path) << shown;
+        EXPECT_EQ(onlineReplayRank, c.rank) << shown;
+    }
+    ForgetScoreServer();
+}

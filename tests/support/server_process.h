@@ -10,20 +10,25 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
 class ServerProcess {
 public:
-    ServerProcess(const char* program, const std::string& db, const std::string& motd) {
+    // extra: further options, as "--verified-only".
+    ServerProcess(const char* program, const std::string& db, const std::string& motd,
+                  const std::vector<std::string>& extra = {}) {
+        std::vector<const char*> argv{program, "--db", db.c_str(), "--port", "0", "--motd", motd.c_str()};
+        for (const std::string& option : extra) argv.push_back(option.c_str());
+        argv.push_back(nullptr);
         int out[2];
         if (::pipe(out) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
             ::close(out[0]);
-            ::execl(program, program, "--db", db.c_str(), "--port", "0", "--motd", motd.c_str(),
-                    static_cast<char*>(nullptr));
+            ::execv(program, const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         ::close(out[1]);

@@ -1,0 +1,274 @@
+// Verified tables: the score server steps every submitted replay with the
+// game's own rules and, under --verified-only, lists a record only once its
+// replay reproduced it. The replays are made here from a scripted player and
+// stepped once to learn the record an honest game of it would submit.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "game_replay_check.h"
+#include "protocol.h"
+#include "replay_verifier.h"
+#include "server_fixture.h"
+#include "support/honest_replays.h"
+#include "support/loopback_exchange.h"
+
+namespace {
+
+using namespace server_testing;
+
+constexpr int kWeek = 290;
+constexpr int64_t kWhen = 63900000000;
+
+const ReplayChecker& GameChecker() {
+    static const ReplayChecker checker = [] {
+        std::string error;
+        ReplayChecker made = MakeGameReplayChecker(HERON_DATA_DIR, error);
+        EXPECT_TRUE(made) << error;
+        return made;
+    }();
+    return checker;
+}
+
+using honest_replays::HonestGame;
+using honest_replays::RecordTextOf;
+
+// One honest game per path, played down to the floor.
+const HonestGame& Honest(int path) {
+    static const std::vector<HonestGame> games = [] {
+        std::vector<HonestGame> played;
+        const ReplayChecker& step = GameChecker();  // plugs the game in, which names the replays
+        for (int p = 0; p < 3; ++p) {
+            played.push_back(honest_replays::PlayHonestly(step, honest_replays::SweepingGame(p, 4 * 3600), "wren", kWhen));
+            EXPECT_EQ(played.back().record.quit, 0) << "the sweeper reaches the floor on path " << p;
+        }
+        return played;
+    }();
+    return games[size_t(path)];
+}
+
+class VerifiedTablesTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        ASSERT_TRUE(GameChecker());
+        StartAfresh();
+    }
+    // An empty database with the accounts alice and bobby, checked replays and verified tables.
+    void StartAfresh() {
+        verifier.reset();
+        service.reset();
+        store.reset();
+        for (const char* file : {"scores.db", "scores.db-wal", "scores.db-shm"}) std::filesystem::remove(dir.path() / file);
+        Reopen();
+        verifier = std::make_unique<ReplayVerifier>(*store, GameChecker(), 16);
+        service->UseReplays(verifier.get(), true);
+        service->Login(kWeek, LoginPayload("alice", "secret"));
+        service->Login(kWeek, LoginPayload("bobby", "secret"));
+    }
+    // The submission, then its replay, as the game sends them; the answer to the replay.
+    ServiceReply Send(const std::string& who, const GameRecord& record, const std::string& replay) {
+        const std::string payload = SubmissionPayload(who, "secret", RecordTextOf(record));
+        service->Submit(kWeek, payload);
+        const ServiceReply reply = service->SubmitReplay(kWeek, payload, replay);
+        verifier->WaitIdle();
+        return reply;
+    }
+    std::string Table(int table) { return service->Table(kWeek, table).text; }
+
+    std::unique_ptr<ReplayVerifier> verifier;
+};
+
+TEST_F(VerifiedTablesTest, AnHonestGameIsListedWithItsReplayAndSendingItAgainChangesNothing) {
+    const HonestGame& game = Honest(0);
+    ASSERT_GT(game.record.score, 0);
+    EXPECT_EQ(Send("alice", game.record, game.bytes).text, "QUEUED");
+    EXPECT_EQ(Table(0).rfind(std::to_string(game.record.score) + "|wren|", 0), 0u) << Table(0);
+    EXPECT_EQ(Send("alice", game.record, game.bytes).text, "QUEUED");
+    EXPECT_EQ(store->CountRecords(kWeek, 0, game.record.score, "wren"), 1);
+    EXPECT_EQ(verifier->counts().kept, 2u);
+
+    const ServiceReply served = service->ListedReplay(kWeek, 0, 1);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.text, game.bytes);
+    EXPECT_EQ(service->ListedReplay(kWeek, 0, 2).status, 404);
+    EXPECT_EQ(service->ListedReplay(kWeek, 1, 1).status, 404);
+}
+
+TEST_F(VerifiedTablesTest, RecordsTheirReplaysDoNotProveStayOutOfTheTable) {
+    const HonestGame& game = Honest(0);
+    const auto changed = [&](auto change) {
+        GameRecord record = game.record;
+        change(record);
+        return record;
+    };
+    const auto replayed = [&](auto change) {
+        Replay replay = game.replay;
+        change(replay);
+        return EncodeReplay(replay);
+    };
+    std::string damaged = game.bytes;
+    damaged[damaged.size() / 2] ^= 0x20;
+    Replay hourLong = game.replay;
+    hourLong.frames.assign(kReplayMaxFrames + 1, 0);
+    const struct {
+        const char* what;
+        GameRecord record;
+        std::string replay;  // "" sends none
+    } cases[] = {
+        {"no replay", game.record, ""},
+        {"another path's replay",
+         changed([&](GameRecord& r) { r.score = Honest(1).record.score; r.best = Honest(1).record.best; }),
+         Honest(1).bytes},
+        {"a record with a higher score than its replay", changed([](GameRecord& r) { r.score += 10; }), game.bytes},
+        {"a replay that claims a score its input does not reach", changed([](GameRecord& r) { r.score += 10; }),
+         replayed([](Replay& r) { r.score += 10; })},
+        {"a damaged replay", game.record, damaged},
+        {"a replay cut short", game.record, game.bytes.substr(0, game.bytes.size() - 7)},
+        {"a replay longer than an hour", game.record, EncodeReplay(hourLong)},
+        {"a replay past the upload limit", game.record, game.bytes + std::string(kLongestReplayUpload, '\0')},
+        {"another game's replay", game.record, replayed([](Replay& r) { r.game = "Another Game"; })},
+        {"input past the game's end", game.record, replayed([](Replay& r) { r.frames.push_back(0); })},
+        {"a finished game sent as quit", changed([](GameRecord& r) { r.quit = 1; }), game.bytes},
+        {"best values the game did not give", changed([](GameRecord& r) { r.best[5] += 1; }), game.bytes},
+        {"badges the game did not give", changed([](GameRecord& r) { r.badges = 1; }), game.bytes},
+        {"a replay on another table", changed([](GameRecord& r) { r.level = 1; }), game.bytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        const std::string payload = SubmissionPayload("alice", "secret", RecordTextOf(c.record));
+        EXPECT_EQ(service->Submit(kWeek, payload).text, "OK");
+        if (!c.replay.empty()) service->SubmitReplay(kWeek, payload, c.replay);
+        verifier->WaitIdle();
+        EXPECT_EQ(verifier->counts().kept, 0u);
+        for (int table : {0, 1, 100}) EXPECT_EQ(Table(table), "") << "table " << table;
+        EXPECT_EQ(service->ListedReplay(kWeek, TableNumberOf(c.record), 1).status, 404);
+        // Without --verified-only the tables behave as they always did.
+        service->UseReplays(verifier.get(), false);
+        EXPECT_EQ(Table(TableNumberOf(c.record)).rfind(std::to_string(c.record.score) + "|wren|", 0), 0u);
+    }
+}
+
+TEST_F(VerifiedTablesTest, AReplayProvesOneRecordOnlySoAnotherAccountCannotTakeIt) {
+    const HonestGame& game = Honest(2);
+    Send("alice", game.record, game.bytes);
+    // Bobby read alice's replay off the server and sends it for a record of his own, and for hers.
+    GameRecord hers = game.record;
+    GameRecord his = game.record;
+    his.name = "bobby";
+    his.timestamp += 60;
+    Send("bobby", his, game.bytes);
+    Send("bobby", hers, game.bytes);
+    EXPECT_EQ(verifier->counts().taken, 2u);
+    const std::string table = Table(2);
+    EXPECT_EQ(table.rfind(std::to_string(game.record.score) + "|wren|", 0), 0u) << table;
+    EXPECT_EQ(table.find("bobby"), std::string::npos) << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1) << "one record, two lines";
+    // A wrong password is refused before any check.
+    EXPECT_EQ(service->SubmitReplay(kWeek, SubmissionPayload("alice", "guess", RecordTextOf(hers)), game.bytes).status,
+              403);
+}
+
+// A checker that holds every check until the test lets it go.
+class HeldChecks {
+public:
+    ReplayChecker Checker() {
+        return [this](const std::string&) {
+            gate_.wait();
+            return ReplayRun{};
+        };
+    }
+    void Release() { open_.set_value(); }
+
+private:
+    std::promise<void> open_;
+    std::shared_future<void> gate_ = open_.get_future().share();
+};
+
+TEST_F(ServiceTest, AFullCheckQueueRefusesReplaysWhileTablesAndLoginsAreAnswered) {
+    HeldChecks held;
+    ReplayVerifier verifier(*store, held.Checker(), 2);
+    service->UseReplays(&verifier, true);
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    const std::string payload = SubmissionPayload("alice", "secret", RecordText(100, "Al"));
+    std::vector<int> statuses;
+    for (int i = 0; i < 4; ++i) statuses.push_back(service->SubmitReplay(kWeek, payload, "RPLY").status);
+    // One check runs (held), two wait, the fourth finds the queue full.
+    int busy = 0;
+    for (int status : statuses) busy += status == 503;
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(statuses.front(), 202);
+    EXPECT_EQ(service->Login(kWeek, LoginPayload("alice", "secret")).status, 200);
+    EXPECT_EQ(service->Table(kWeek, 0).status, 200);
+    held.Release();
+    verifier.WaitIdle();
+    EXPECT_EQ(service->SubmitReplay(kWeek, payload, "RPLY").status, 202);
+    verifier.WaitIdle();
+}
+
+TEST_F(ServiceTest, AServerThatChecksNoReplaysRefusesThem) {
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    const std::string payload = SubmissionPayload("alice", "secret", RecordText(100, "Al"));
+    EXPECT_EQ(service->SubmitReplay(kWeek, payload, "RPLY").status, 503);
+    EXPECT_EQ(service->SubmitReplay(kWeek + 1, payload, "RPLY").status, 404);
+    EXPECT_EQ(service->SubmitReplay(kWeek, payload, "").status, 400);
+}
+
+TEST_F(ServiceTest, ADatabaseFromBeforeReplaysOpensWithItsRecordsUnverified) {
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    ASSERT_EQ(service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordText(4242, "Al"))).text, "OK");
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "scores.db").string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE replays", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Reopen();
+    EXPECT_EQ(store->TopRecords(kWeek, 0, 30).size(), 1u);
+    EXPECT_TRUE(store->TopVerifiedRecords(kWeek, 0, 30).empty());
+    EXPECT_EQ(service->Table(kWeek, 0).text.rfind("4242|Al|", 0), 0u);
+}
+
+// ---- Over HTTP ---------------------------------------------------------------
+
+class VerifiedFrontTest : public RunningFrontTest {};
+
+TEST_F(VerifiedFrontTest, AReplayPostedWithTheSubmissionIsListedAndServedAsAFile) {
+    ReplayVerifier verifier(*store, GameChecker(), 16);
+    service->UseReplays(&verifier, true);
+    Start(FrontOptions{});
+    const HonestGame& game = Honest(1);
+    const std::string payload = SubmissionPayload("alice", "secret", RecordTextOf(game.record));
+    using loopback::Body;
+    using loopback::Exchange;
+    using loopback::GameGet;
+    Exchange(port, GameGet("/zidedor/login.php?week=290&input=" + LoginPayload("alice", "secret")));
+    EXPECT_EQ(Body(Exchange(port, GameGet("/zidedor/scores.php?Week=290&Input=" + payload))), "OK");
+    EXPECT_EQ(Body(Exchange(port, GameGet("/zidedor/tables/290/1.txt"))), "");
+    // The replay as the game posts it, in one write, padded past what other requests may carry.
+    const auto post = [&](const std::string& body) {
+        return Exchange(port, "POST //zidedor/replay.php?Week=290&Input=" + payload +
+                                  " HTTP/1.0\nContent-Type: application/octet-stream\nContent-Length: " +
+                                  std::to_string(body.size()) + "\n\n" + body);
+    };
+    EXPECT_EQ(post(game.bytes).rfind("HTTP/1.1 202", 0), 0u);
+    EXPECT_EQ(post(std::string(40000, 'x')).rfind("HTTP/1.1 202", 0), 0u);
+    EXPECT_EQ(post(std::string(kLongestReplayUpload + 1, 'x')).rfind("HTTP/1.1 413", 0), 0u);
+    verifier.WaitIdle();
+    EXPECT_EQ(Body(Exchange(port, GameGet("/zidedor/tables/290/1.txt"))).rfind(std::to_string(game.record.score) + "|", 0),
+              0u);
+    const std::string file = Exchange(port, "GET /zidedor/replays/290/1/1.rpl HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(file.rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(file.substr(file.find("\r\n\r\n") + 4), game.bytes);
+    EXPECT_EQ(Exchange(port, "GET /zidedor/replays/290/1/2.rpl HTTP/1.0\r\n\r\n").rfind("HTTP/1.1 404", 0), 0u);
+    // Other routes keep their small body limit.
+    EXPECT_EQ(Exchange(port, "POST //zidedor/login.php HTTP/1.0\nContent-Length: 40000\n\n" + std::string(40000, 'x'))
+                  .rfind("HTTP/1.1 4", 0),
+              0u);
+}
+
+}  // namespace
