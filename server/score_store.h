@@ -23,6 +23,9 @@ struct GameRecord {
     std::array<int32_t, 31> best{};  // elements 1 to 30
 };
 
+// What keeping a verified replay came to.
+enum class KeptReplay { Kept, TakenByAnother, Failed };
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -35,6 +38,18 @@ public:
     // The best record of each account in that table, best score first
     // (the earlier game first among equal scores), at most limit of them.
     virtual std::vector<GameRecord> TopRecords(int week, int table, int limit) = 0;
+    // As TopRecords, counting only records whose replay was verified.
+    virtual std::vector<GameRecord> TopVerifiedRecords(int week, int table, int limit) = 0;
+    // Keeps the record (when it is not kept already) with the replay that
+    // proved it, in one transaction. A record keeps the first replay that
+    // proved it; a replay whose digest proves another record already is
+    // TakenByAnother and nothing is kept.
+    virtual KeptReplay KeepVerifiedRecord(int64_t accountId, int week, int table, const GameRecord& record,
+                                          const std::string& replay, const std::string& digest) = 0;
+    // The replay of the record listed at rank (from 1) of the table as
+    // TopRecords or TopVerifiedRecords lists it; nullopt when no record is
+    // listed there or it has no replay.
+    virtual std::optional<std::string> ListedReplay(int week, int table, int rank, bool verifiedOnly) = 0;
     // Every record of the table with the given score and name (checks and tests).
     virtual int64_t CountRecords(int week, int table, int64_t score, const std::string& name) = 0;
 };
