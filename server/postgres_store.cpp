@@ -32,26 +32,50 @@ constexpr const char* kSchema =
     " received BIGINT NOT NULL DEFAULT extract(epoch FROM now())::BIGINT,"
     " UNIQUE (account_id, week, table_no, played_at, score));"
     "CREATE INDEX IF NOT EXISTS records_by_table ON records (week, table_no, score DESC);"
+    // A record whose replay the server stepped and found to reproduce it.
+    "CREATE TABLE IF NOT EXISTS replays ("
+    " record_id BIGINT PRIMARY KEY REFERENCES records(id),"
+    " digest TEXT NOT NULL UNIQUE, bytes BYTEA NOT NULL,"
+    " verified BIGINT NOT NULL DEFAULT extract(epoch FROM now())::BIGINT);"
     "COMMIT;";
 
 struct PreparedStatement {
     const char* name;
-    const char* sql;
+    std::string sql;
 };
 
-constexpr PreparedStatement kStatements[] = {
+// The records a table lists: each account's best game, best first; among equal
+// scores the earlier game. Only verified ones when verifiedOnly says so.
+std::string ListedRecords(const char* columns, bool verifiedOnly) {
+    return std::string("SELECT ") + columns + " FROM ("
+           " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, played_at ASC, id ASC) AS rank"
+           " FROM records WHERE week = $1 AND table_no = $2" +
+           (verifiedOnly ? " AND id IN (SELECT record_id FROM replays)" : "") +
+           ") AS best WHERE rank = 1 ORDER BY score DESC, played_at ASC, id ASC";
+}
+
+constexpr const char* kListedColumns = "score, name, badges, played_at, level, mode, flags, quit, bests";
+
+std::string ListedReplaySql(bool verifiedOnly) {
+    return "SELECT replays.bytes FROM (" + ListedRecords("id", verifiedOnly) +
+           " LIMIT 1 OFFSET $3) AS listed JOIN replays ON replays.record_id = listed.id";
+}
+
+const PreparedStatement kStatements[] = {
     {"find_account", "SELECT id, password_hash FROM accounts WHERE name_key = $1"},
     {"create_account",
      "INSERT INTO accounts (name, name_key, password_hash) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
     {"add_record",
      "INSERT INTO records (account_id, week, table_no, score, name, badges, played_at, level, mode, flags, quit,"
      " bests) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING"},
-    // Each account's best game of the table, best first; among equal scores the earlier game.
-    {"top_records",
-     "SELECT score, name, badges, played_at, level, mode, flags, quit, bests FROM ("
-     " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, played_at ASC, id ASC) AS rank"
-     " FROM records WHERE week = $1 AND table_no = $2) AS best"
-     " WHERE rank = 1 ORDER BY score DESC, played_at ASC, id ASC LIMIT $3"},
+    {"top_records", ListedRecords(kListedColumns, false) + " LIMIT $3"},
+    {"top_verified_records", ListedRecords(kListedColumns, true) + " LIMIT $3"},
+    {"record_id",
+     "SELECT id FROM records WHERE account_id = $1 AND week = $2 AND table_no = $3 AND played_at = $4 AND score = $5"},
+    {"add_replay", "INSERT INTO replays (record_id, digest, bytes) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
+    {"replay_of_digest", "SELECT record_id FROM replays WHERE digest = $1"},
+    {"listed_replay", ListedReplaySql(false)},
+    {"listed_verified_replay", ListedReplaySql(true)},
     {"count_records", "SELECT COUNT(*) FROM records WHERE week = $1 AND table_no = $2 AND score = $3 AND name = $4"},
 };
 
@@ -164,7 +188,7 @@ PGconn* Connect(const std::string& uri, std::string& error) {
 // Prepares the store's statements on a connection; closes it with a message when they cannot be.
 bool Prepare(PGconn* connection, std::string& error) {
     for (const PreparedStatement& s : kStatements) {
-        Result prepared(PQprepare(connection, s.name, s.sql, 0, nullptr));
+        Result prepared(PQprepare(connection, s.name, s.sql.c_str(), 0, nullptr));
         if (!prepared.ok()) {
             error = "cannot prepare the database's statements: " + std::string(PQerrorMessage(connection));
             PQfinish(connection);
@@ -193,15 +217,72 @@ public:
     }
 
     bool AddRecord(int64_t accountId, int week, int table, const GameRecord& r) override {
-        Parameters p;
-        p.Number(accountId).Number(week).Number(table).Number(r.score).Bytes(r.name).Number(r.badges);
-        p.Number(r.timestamp).Number(r.level).Number(r.mode).Number(r.flags).Number(r.quit).Text(BestsText(r));
-        return Run("add_record", p) != nullptr;
+        return Run("add_record", RecordParameters(accountId, week, table, r)) != nullptr;
     }
 
     std::vector<GameRecord> TopRecords(int week, int table, int limit) override {
+        return ReadTop("top_records", week, table, limit);
+    }
+
+    std::vector<GameRecord> TopVerifiedRecords(int week, int table, int limit) override {
+        return ReadTop("top_verified_records", week, table, limit);
+    }
+
+    // In one transaction: the record kept (or found kept), then its replay. The
+    // digest's uniqueness is the database's, so two servers keeping the same
+    // replay for two records at once cannot both succeed.
+    KeptReplay KeepVerifiedRecord(int64_t accountId, int week, int table, const GameRecord& r,
+                                  const std::string& replay, const std::string& digest) override {
+        PGconn* c = Take();
+        if (!c) return KeptReplay::Failed;
+        KeptReplay kept = KeptReplay::Failed;
+        if (Result(PQexec(c, "BEGIN")).ok()) {
+            kept = KeepInTransaction(c, accountId, week, table, r, replay, digest);
+            const bool committed = kept == KeptReplay::Kept && Result(PQexec(c, "COMMIT")).ok();
+            if (!committed) {
+                Result(PQexec(c, "ROLLBACK"));
+                if (kept == KeptReplay::Kept) kept = KeptReplay::Failed;
+            }
+        }
+        GiveOrDrop(c);
+        return kept;
+    }
+
+    std::optional<std::string> ListedReplay(int week, int table, int rank, bool verifiedOnly) override {
+        if (rank < 1) return std::nullopt;
+        auto found = Run(verifiedOnly ? "listed_verified_replay" : "listed_replay",
+                         Parameters().Number(week).Number(table).Number(rank - 1));
+        if (!found || found->rows() == 0) return std::nullopt;
+        return found->Bytes(0, 0);
+    }
+
+private:
+    static Parameters RecordParameters(int64_t accountId, int week, int table, const GameRecord& r) {
+        Parameters p;
+        p.Number(accountId).Number(week).Number(table).Number(r.score).Bytes(r.name).Number(r.badges);
+        p.Number(r.timestamp).Number(r.level).Number(r.mode).Number(r.flags).Number(r.quit).Text(BestsText(r));
+        return p;
+    }
+
+    KeptReplay KeepInTransaction(PGconn* c, int64_t accountId, int week, int table, const GameRecord& r,
+                                 const std::string& replay, const std::string& digest) {
+        if (!RunOn(c, "add_record", RecordParameters(accountId, week, table, r))->ok()) return KeptReplay::Failed;
+        const auto id = RunOn(c, "record_id",
+                              Parameters().Number(accountId).Number(week).Number(table).Number(r.timestamp).Number(r.score));
+        if (!id->ok() || id->rows() != 1) return KeptReplay::Failed;
+        const int64_t recordId = id->Int(0, 0);
+        // A record keeps the first replay that proved it: a second one is let go, the record still kept.
+        if (!RunOn(c, "add_replay", Parameters().Number(recordId).Text(digest).Bytes(replay))->ok())
+            return KeptReplay::Failed;
+        const auto owner = RunOn(c, "replay_of_digest", Parameters().Text(digest));
+        if (!owner->ok()) return KeptReplay::Failed;
+        if (owner->rows() == 1 && owner->Int(0, 0) != recordId) return KeptReplay::TakenByAnother;
+        return KeptReplay::Kept;
+    }
+
+    std::vector<GameRecord> ReadTop(const char* statement, int week, int table, int limit) {
         std::vector<GameRecord> found;
-        auto rows = Run("top_records", Parameters().Number(week).Number(table).Number(limit));
+        auto rows = Run(statement, Parameters().Number(week).Number(table).Number(limit));
         for (int i = 0; rows && i < rows->rows(); ++i) {
             GameRecord r;
             r.score = rows->Int(i, 0);
@@ -218,6 +299,7 @@ public:
         return found;
     }
 
+public:
     int64_t CountRecords(int week, int table, int64_t score, const std::string& name) override {
         auto count = Run("count_records", Parameters().Number(week).Number(table).Number(score).Bytes(name));
         return count && count->rows() == 1 ? count->Int(0, 0) : 0;
@@ -244,24 +326,33 @@ private:
     // database dropped is made again once, so a database restart costs the
     // requests in flight, not the server.
     std::unique_ptr<Result> Run(const char* statement, const Parameters& p) {
-        std::vector<const char*> values;
-        std::vector<int> lengths;
-        p.Point(values, lengths);
         for (int attempt = 0; attempt < 2; ++attempt) {
             PGconn* c = Take();
             if (!c) return nullptr;
-            auto result = std::make_unique<Result>(
-                PQexecPrepared(c, statement, p.count(), values.data(), lengths.data(), p.formats(), 0));
-            const bool lost = PQstatus(c) != CONNECTION_OK;
-            if (lost) {
-                PQfinish(c);
-                Lose();
-                continue;
-            }
-            Give(c);
+            auto result = RunOn(c, statement, p);
+            if (!GiveOrDrop(c)) continue;
             return result->ok() ? std::move(result) : nullptr;
         }
         return nullptr;
+    }
+
+    static std::unique_ptr<Result> RunOn(PGconn* c, const char* statement, const Parameters& p) {
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        p.Point(values, lengths);
+        return std::make_unique<Result>(
+            PQexecPrepared(c, statement, p.count(), values.data(), lengths.data(), p.formats(), 0));
+    }
+
+    // Back to the pool, or closed when the database dropped it; false then.
+    bool GiveOrDrop(PGconn* c) {
+        if (PQstatus(c) == CONNECTION_OK) {
+            Give(c);
+            return true;
+        }
+        PQfinish(c);
+        Lose();
+        return false;
     }
 
     // An idle connection, a new one while fewer than the most are open, or the next one given back.
