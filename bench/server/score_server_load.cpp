@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
     }
     // Every verified cycle plays its own game beforehand.
     if (verify) cycles = std::min(cycles, 200);
-    }
     if (!StartPasswordHashing()) return 1;
     BuildGameScrambleKey();
 
