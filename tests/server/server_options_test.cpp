@@ -73,6 +73,9 @@ TEST(ServerOptionsTest, HelpAndVersionGoToStandardOutputAndMistakesToStandardErr
         {{"--db", "x.db", "--per-address", "0"}, 2, false, true},
         {{"--db", "x.db", "--request-time"}, 2, false, true},  // a value missing
         {{"--motd", "--help"}, 2, false, true},                // a file named --help, and still no --db
+        {{"--verified-only", "--help"}, 0, true, false},       // the one option without a value
+        {{"--db", "x.db", "--verify-queue", "0"}, 2, false, true},
+        {{"--db", "x.db", "--verified-only", "--game-data"}, 2, false, true},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -84,4 +87,21 @@ TEST(ServerOptionsTest, HelpAndVersionGoToStandardOutputAndMistakesToStandardErr
     }
 }
 
+TEST(ServerOptionsTest, VerifiedTablesWithoutTheGamesPicturesRefuseToStart) {
+    // Tables that list only verified games would stay empty for ever: say so and stop.
+    char folder[] = "/tmp/heron-options-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string db = std::string(folder) + "/x.db";
+    // An address that cannot be bound: a server that went on would end there instead of serving.
+    const Outcome outcome =
+        RunServer({"--db", db, "--listen", "256.0.0.1", "--verified-only", "--game-data", folder});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find("--verified-only needs the replay checks"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    ::unlink(db.c_str());
+    for (const char* end : {"-wal", "-shm"}) ::unlink((db + end).c_str());
+    ::rmdir(folder);
+}
+
 }  // namespace
+
