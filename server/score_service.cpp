@@ -94,6 +94,7 @@ ServiceReply ScoreService::Table(int week, int table) {
 void ScoreService::UseReplays(ReplayVerifier* verifier, bool verifiedOnly) {
     verifier_ = verifier;
     verifiedOnly_ = verifiedOnly;
+    tables_.Clear();  // built under the rule before
     if (!verifier_) return;
     // A verified record can change its table: its text is built afresh at the next read.
     verifier_->OnChecked([this](const ReplayJob& job, const char* result) {

@@ -30,3 +30,8 @@ void TableCache::Drop(int week, int table) {
     std::lock_guard lock(mutex_);
     texts_.erase({week, table});
 }
+
+void TableCache::Clear() {
+    std::lock_guard lock(mutex_);
+    texts_.clear();
+}

@@ -21,6 +21,8 @@ public:
     // The kept text, or build()'s, which is then kept. hit tells which.
     std::string Text(int week, int table, const std::function<std::string()>& build, bool* hit = nullptr);
     void Drop(int week, int table);
+    // Every text, as when the rule of what a table lists changes.
+    void Clear();
 
 private:
     struct Entry {

@@ -42,6 +42,15 @@ TestDatabase::TestDatabase(const std::filesystem::path& folder) {
     address_ = "postgresql://postgres@/" + name_ + "?host=" + host_;
 }
 
+void TestDatabase::Recreate() {
+    if (!onPostgres()) {
+        for (const char* tail : {"", "-wal", "-shm"}) std::filesystem::remove(address_ + tail);
+        return;
+    }
+    RunAsOwner(host_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    RunAsOwner(host_, "CREATE DATABASE " + name_);
+}
+
 TestDatabase::~TestDatabase() {
     if (!onPostgres()) return;
     try {

@@ -18,6 +18,8 @@ public:
     // The server's --db value.
     const std::string& address() const { return address_; }
     bool onPostgres() const { return !name_.empty(); }
+    // Empty again, with nothing open on it: the SQLite file removed, or the PostgreSQL database made anew.
+    void Recreate();
 
 private:
     std::string address_, name_, host_;

@@ -63,7 +63,7 @@ protected:
         verifier.reset();
         service.reset();
         store.reset();
-        for (const char* file : {"scores.db", "scores.db-wal", "scores.db-shm"}) std::filesystem::remove(dir.path() / file);
+        database.Recreate();
         Reopen();
         verifier = std::make_unique<ReplayVerifier>(*store, GameChecker(), 16);
         service->UseReplays(verifier.get(), true);
@@ -220,6 +220,8 @@ TEST_F(ServiceTest, AServerThatChecksNoReplaysRefusesThem) {
 }
 
 TEST_F(ServiceTest, ADatabaseFromBeforeReplaysOpensWithItsRecordsUnverified) {
+    // A SQLite file kept by an older server; PostgreSQL stores began with the replays table.
+    if (database.onPostgres()) GTEST_SKIP() << "an older server's SQLite file";
     service->Login(kWeek, LoginPayload("alice", "secret"));
     ASSERT_EQ(service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordText(4242, "Al"))).text, "OK");
     store.reset();
