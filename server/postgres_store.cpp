@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "record_bests.h"
+
 namespace {
 
 // Every server process runs this at start; the lock makes two processes
@@ -86,25 +88,6 @@ std::string NameKey(const std::string& name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return key;
-}
-
-std::string BestsText(const GameRecord& r) {
-    std::string text;
-    for (size_t k = 1; k <= 30; ++k) {
-        if (k > 1) text += "|";
-        text += std::to_string(r.best[k]);
-    }
-    return text;
-}
-
-void ReadBests(const std::string& text, GameRecord& r) {
-    size_t start = 0;
-    for (size_t k = 1; k <= 30 && start <= text.size(); ++k) {
-        size_t end = text.find('|', start);
-        if (end == std::string::npos) end = text.size();
-        r.best[k] = static_cast<int32_t>(std::strtol(text.substr(start, end - start).c_str(), nullptr, 10));
-        start = end + 1;
-    }
 }
 
 // One statement's parameters: numbers as text, names as raw bytes.

@@ -3,7 +3,8 @@
 #include <sqlite3.h>
 
 #include <mutex>
-#include <sstream>
+
+#include "record_bests.h"
 
 namespace {
 
@@ -102,21 +103,6 @@ public:
 private:
     sqlite3_stmt* s_;
 };
-
-std::string BestsText(const GameRecord& r) {
-    std::string text;
-    for (size_t k = 1; k <= 30; ++k) {
-        if (k > 1) text += "|";
-        text += std::to_string(r.best[k]);
-    }
-    return text;
-}
-
-void ReadBests(const std::string& text, GameRecord& r) {
-    std::istringstream in(text);
-    std::string part;
-    for (size_t k = 1; k <= 30 && std::getline(in, part, '|'); ++k) r.best[k] = static_cast<int32_t>(std::stol(part));
-}
 
 class SqliteStore final : public ScoreStore {
 public:

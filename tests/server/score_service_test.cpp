@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <string>
@@ -282,6 +283,25 @@ TEST_F(ServiceTest, EverythingSurvivesReopeningTheDatabase) {
     service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordText(900, "Al")));
     Reopen();
     EXPECT_EQ(service->Login(kWeek, LoginPayload("alice", "secret")).text.rfind("Password Correct|", 0), 0u);
+    EXPECT_EQ(service->Table(kWeek, 0).text.rfind("900|Al|", 0), 0u);
+}
+
+// A bests column damaged by hand reads its unreadable values as 0; the table is still served.
+TEST_F(ServiceTest, ADamagedBestsColumnStillServesItsTable) {
+    if (database.onPostgres()) GTEST_SKIP() << "edits the SQLite file by hand";
+    service->Login(kWeek, LoginPayload("alice", "secret"));
+    service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordText(900, "Al")));
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.address().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE records SET bests = 'x|7|'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Reopen();
+    const std::vector<GameRecord> top = store->TopRecords(kWeek, 0, 30);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].best[1], 0);
+    EXPECT_EQ(top[0].best[2], 7);
+    EXPECT_EQ(top[0].best[30], 0);
     EXPECT_EQ(service->Table(kWeek, 0).text.rfind("900|Al|", 0), 0u);
 }
 
