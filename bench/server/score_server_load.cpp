@@ -45,6 +45,7 @@ struct Sample {
     int kind;  // 0 login, 1 submit, 2 table, 3 replay
     double ms;
     bool ok;
+    Clock::time_point began, ended;
 };
 
 struct Accepted {
@@ -152,10 +153,11 @@ int main(int argc, char** argv) {
             auto timed = [&](int kind, const std::string& request, auto&& good) {
                 const auto before = Clock::now();
                 const std::string body = Body(Exchange(port, request));
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+                const auto after = Clock::now();
+                const double ms = std::chrono::duration<double, std::milli>(after - before).count();
                 const bool ok = good(body);
                 std::lock_guard lock(mutex);
-                samples.push_back({kind, ms, ok});
+                samples.push_back({kind, ms, ok, before, after});
                 return ok;
             };
             const auto login = [&] {
@@ -218,14 +220,20 @@ int main(int argc, char** argv) {
     for (int kind = 0; kind < (verify ? 4 : 3); ++kind) {
         std::vector<double> ms;
         int failed = 0;
+        // The rate over the span from the first of these requests to the end of the last.
+        Clock::time_point first = Clock::time_point::max(), last = Clock::time_point::min();
         for (const Sample& s : samples) {
             if (s.kind != kind) continue;
             ms.push_back(s.ms);
             failed += s.ok ? 0 : 1;
+            first = std::min(first, s.began);
+            last = std::max(last, s.ended);
         }
         all.insert(all.end(), ms.begin(), ms.end());
-        std::printf("  %-6s %5zu requests (%.0f/s), %d failed, median %.1f ms, p99 %.1f ms\n", kinds[kind], ms.size(),
-                    static_cast<double>(ms.size()) / elapsed, failed, Percentile(ms, 0.5), Percentile(ms, 0.99));
+        const double span = ms.empty() ? 0 : std::chrono::duration<double>(last - first).count();
+        std::printf("  %-6s %5zu requests (%.0f/s over their %.2f s), %d failed, median %.1f ms, p99 %.1f ms\n",
+                    kinds[kind], ms.size(), span > 0 ? static_cast<double>(ms.size()) / span : 0.0, span, failed,
+                    Percentile(ms, 0.5), Percentile(ms, 0.99));
     }
     std::printf("  all    median %.1f ms, p99 %.1f ms\n", Percentile(all, 0.5), Percentile(all, 0.99));
     std::printf("accepted submissions %zu, missing from the database %d, clients stopped by the time limit %d\n",
