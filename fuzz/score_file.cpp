@@ -52,11 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool scrambleLogin = how & 1, scrambleRecords = how & 2, carriageReturns = how & 4;
     std::vector<std::string> lines = SplitLines(take.Rest());
     std::string file;
+    file.reserve(size * 3 + lines.size() * 30);  // scrambled lines more than double
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (i == 0 && scrambleLogin) line = Scramble(line, storedKey);
-        if (i > 0 && scrambleRecords) line = Scramble(line);
-        file += line + (carriageReturns ? "\r\n" : "\n");
+        if (i == 0 && scrambleLogin) {
+            file += Scramble(lines[i], storedKey);
+        } else if (i > 0 && scrambleRecords) {
+            file += Scramble(lines[i]);
+        } else {
+            file += lines[i];
+        }
+        file += carriageReturns ? "\r\n" : "\n";
     }
     static const std::filesystem::path scoreFile = fuzzing::GameFolder() / "nuscores.dat";
     fuzzing::WriteBytes(scoreFile, file);

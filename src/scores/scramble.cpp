@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/text_fields.h"
 
@@ -28,14 +29,24 @@ const std::string kFailed = "XXX";
 unsigned Code(char c) { return static_cast<unsigned char>(c); }
 
 // Position i (from 1) of a text uses key position (i mod L) + 1. The text is
-// taken in runs that line up with the key, so the work per character is one
-// plain XOR: every line of the score file passes here.
+// taken in runs that line up with the key, each XORed eight bytes at a time:
+// every line of the score file passes here, twice each way.
 void XorWithKey(std::string& text, const std::string& key) {
     const size_t keyLength = key.size();
     size_t at = 1 % keyLength;
     for (size_t done = 0; done < text.size(); at = 0) {
         const size_t run = std::min(text.size() - done, keyLength - at);
-        for (size_t i = 0; i < run; ++i) text[done + i] = static_cast<char>(text[done + i] ^ key[at + i]);
+        char* to = text.data() + done;
+        const char* from = key.data() + at;
+        size_t i = 0;
+        for (; i + 8 <= run; i += 8) {
+            uint64_t word, mask;
+            std::memcpy(&word, to + i, 8);
+            std::memcpy(&mask, from + i, 8);
+            word ^= mask;
+            std::memcpy(to + i, &word, 8);
+        }
+        for (; i < run; ++i) to[i] = static_cast<char>(to[i] ^ from[i]);
         done += run;
     }
 }
@@ -46,6 +57,14 @@ constexpr std::array<uint8_t, 256> kHexDigitValues = [] {
     for (int c = '0'; c <= '9'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
     for (int c = 'A'; c <= 'F'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
     return values;
+}();
+
+// Each byte's two capital hex digits, as Scramble writes them.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xFu]};
+    return pairs;
 }();
 
 size_t RotationOf(int64_t checksum, size_t length) {
@@ -59,6 +78,7 @@ bool UnsealAndRotateBack(const std::string& sealed, std::string& plain) {
     const int64_t c = TextToInt(sealed.substr(length));
     const size_t r = RotationOf(c, length);
     // Rotated right by r: the last r characters, then the ones before them.
+    plain.reserve(length);
     plain.assign(sealed, length - r, r).append(sealed, 0, length - r);
     return ScrambleChecksum(plain) == c;
 }
@@ -88,8 +108,16 @@ int ScrambleChecksum(const std::string& text) {
     // The modulus 4096 divides 2^32, so reducing once at the end of a wrapping
     // 32-bit sum gives what reducing after every character gives, and the
     // position itself needs no reduction either.
+    // Four characters a step: the loop's own test is most of the cost per character.
     uint32_t sum = 0;
-    for (size_t i = 0; i < text.size(); ++i) sum += Code(text[i]) * static_cast<uint32_t>(i + 1);
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const auto at = static_cast<uint32_t>(i);
+        sum += Code(text[i]) * (at + 1) + Code(text[i + 1]) * (at + 2) + Code(text[i + 2]) * (at + 3) +
+               Code(text[i + 3]) * (at + 4);
+    }
+    for (; i < n; ++i) sum += Code(text[i]) * static_cast<uint32_t>(i + 1);
     return static_cast<int>((sum * 3u) % kChecksumModulus);
 }
 
@@ -125,12 +153,8 @@ std::string Scramble(const std::string& text, const std::string& key) {
     XorWithKey(u, k);
     std::string v = ScrambleLayerText(u);
     XorWithKey(v, k);
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out(2 * v.size(), '0');
-    for (size_t i = 0; i < v.size(); ++i) {
-        out[2 * i] = kHex[Code(v[i]) >> 4];
-        out[2 * i + 1] = kHex[Code(v[i]) & 0xFu];
-    }
+    for (size_t i = 0; i < v.size(); ++i) std::memcpy(&out[2 * i], kHexPairs[Code(v[i])].data(), 2);
     return out;
 }
 
