@@ -49,6 +49,8 @@ struct Image {
     std::vector<bool> opaque;
     // The texture's pixels as ARGB, for drawing without SDL; empty for dynamic images.
     std::vector<uint32_t> pixels;
+    // Every pixel is white and only alpha varies (a text's picture).
+    bool whiteTexels = false;
 };
 
 // Where a glyph sits on its font's atlas and how it advances the pen.

@@ -68,21 +68,33 @@ inline uint32_t Tint(uint32_t texel, unsigned red, unsigned green, unsigned blue
            Div255(((texel >> 8) & 0xFF) * green) << 8 | Div255((texel & 0xFF) * blue);
 }
 
+// Rounding down and up without a library call; for values well inside int's range.
+inline int FloorOf(float value) {
+    const int truncated = int(value);
+    return truncated - (value < float(truncated) ? 1 : 0);
+}
+inline int CeilOf(float value) {
+    const int truncated = int(value);
+    return truncated + (value > float(truncated) ? 1 : 0);
+}
+
 // Narrows [first, last] to the x where atZero + step * x may lie in [0, size),
 // with a pixel to spare on each side for rounding; the caller still checks.
-void NarrowToInside(float atZero, float step, float size, int& first, int& last) {
+// perStep is 1 / step, worked out once per image: this runs for every row.
+void NarrowToInside(float atZero, float step, float perStep, float size, int& first, int& last) {
     if (std::fabs(step) < 1e-6f) {
         if (!(atZero >= -1 && atZero <= size + 1)) last = first - 1;
         return;
     }
-    const float a = (0 - atZero) / step, b = (size - atZero) / step;
+    const float a = (0 - atZero) * perStep, b = (size - atZero) * perStep;
     const float low = std::min(a, b), high = std::max(a, b);
     if (!(high >= float(first) - 1 && low <= float(last) + 1)) {
         last = first - 1;
         return;
     }
-    first = std::max(first, int(std::floor(low)) - 1);
-    last = std::min(last, int(std::ceil(high)) + 1);
+    // Both within a pixel or two of [first, last] now, so they convert safely.
+    first = std::max(first, FloorOf(std::max(low, float(first) - 2)) - 1);
+    last = std::min(last, CeilOf(std::min(high, float(last) + 2)) + 1);
 }
 
 // The surface SDL's software renderer draws on, when it is a plain 32-bit
@@ -109,7 +121,12 @@ namespace {
 // Frame coordinates in fixed point, kFraction bits below the point: the
 // row loop steps them with integer adds.
 constexpr int kFraction = 16;
-inline int64_t ToFixed(float value) { return std::llround(double(value) * double(1 << kFraction)); }
+// Rounded half away from zero, as llround does: a float times 2^16 and plus
+// a half is exact in a double, so the truncation rounds it exactly.
+inline int64_t ToFixed(float value) {
+    const double scaled = double(value) * double(1 << kFraction);
+    return int64_t(scaled + (scaled >= 0 ? 0.5 : -0.5));
+}
 
 // Where a row starts in the frame and how it steps; a pixel shows the frame
 // when 0 <= u < uLimit and 0 <= v < vLimit.
@@ -118,47 +135,99 @@ struct RowStart {
     uint64_t uLimit, vLimit;
 };
 
-// Fills pixels first..last of one row: each looks up its frame pixel
-// (nearest), skips the cut-out and blends. One copy per blend, and one for
-// white at any alpha, the common case, which needs no tinting.
-template <int kBlend, bool kWhite>
-inline void Put(uint32_t& pixel, uint32_t texel, const FillColour& colour) {
-    if ((texel >> 24) == 0) return;  // the cut-out of a masked image
-    if constexpr (kWhite) {
-        pixel = Mix<kBlend>(texel, Div255((texel >> 24) * colour.alpha), pixel);
+// How a frame's pixels are coloured on their way to the screen: tinted by
+// the state's colour; as they are (the colour is white); or, for a picture
+// whose pixels are all white (a text's) drawn with alpha, through a table.
+enum class Texels { Tinted, AsTheyAre, Coverage };
+
+// For a white picture drawn with alpha: what each of its 256 alphas puts on
+// the screen. Worked out once per image, it leaves a pixel two multiplies
+// where tinting and blending take seven; the results are the same.
+struct CoverageTable {
+    uint32_t sourceRB[256];  // the tinted colour weighed by its alpha, red and blue
+    uint32_t sourceG[256];
+    uint32_t keep[256];      // how much of the screen stays, 255 - alpha
+};
+
+struct Paint {
+    FillColour colour;
+    CoverageTable coverage;  // for Texels::Coverage only
+};
+
+void BuildCoverage(Paint& paint) {
+    const FillColour& c = paint.colour;
+    const uint32_t rb = c.red << 16 | c.blue;
+    for (unsigned a = 0; a < 256; ++a) {
+        const unsigned sa = Div255(a * c.alpha);
+        paint.coverage.sourceRB[a] = Div255Pair(rb * sa);
+        paint.coverage.sourceG[a] = Div255(c.green * sa);
+        paint.coverage.keep[a] = 255 - sa;
+    }
+}
+
+// One pixel of the frame onto one of the screen; the cut-out of a masked
+// image (alpha 0) leaves the screen as it is.
+template <int kBlend, Texels kTexels>
+inline void Put(uint32_t& pixel, uint32_t texel, const Paint& paint) {
+    const unsigned a = texel >> 24;
+    if constexpr (kTexels == Texels::Coverage) {
+        // No test: a text's clear and solid pixels come in no pattern a
+        // branch could guess, and where the picture is clear the table
+        // leaves the screen's pixel exactly as it was.
+        const unsigned keep = paint.coverage.keep[a];
+        const uint32_t rb = paint.coverage.sourceRB[a] + Div255Pair((pixel & 0x00FF00FFu) * keep);
+        const uint32_t g = paint.coverage.sourceG[a] + Div255(((pixel >> 8) & 0xFF) * keep);
+        pixel = (pixel & 0xFF000000u) | rb | g << 8;
+        return;
+    }
+    if (a == 0) return;
+    if constexpr (kTexels == Texels::AsTheyAre) {
+        pixel = Mix<kBlend>(texel, Div255(a * paint.colour.alpha), pixel);
     } else {
-        const uint32_t tinted = Tint(texel, colour.red, colour.green, colour.blue, colour.alpha);
+        const FillColour& c = paint.colour;
+        const uint32_t tinted = Tint(texel, c.red, c.green, c.blue, c.alpha);
         pixel = Mix<kBlend>(tinted, tinted >> 24, pixel);
     }
 }
 
-template <int kBlend, bool kWhite>
+// Fills pixels first..last of one row: each looks up its frame pixel
+// (nearest) and puts it on the screen.
+template <int kBlend, Texels kTexels>
 void FillRow(uint32_t* row, int first, int last, RowStart at, const uint32_t* origin, size_t pitch,
-             const FillColour& colour) {
+             const Paint& paint) {
     int64_t u = at.u, v = at.v;
     if (at.dv == 0) {
         // An upright image: the whole row reads one row of the frame.
         if (uint64_t(v) >= at.vLimit) return;
         const uint32_t* texels = origin + size_t(v >> kFraction) * pitch;
         for (int x = first; x <= last; ++x, u += at.du) {
-            if (uint64_t(u) < at.uLimit) Put<kBlend, kWhite>(row[x], texels[size_t(u >> kFraction)], colour);
+            if (uint64_t(u) < at.uLimit) Put<kBlend, kTexels>(row[x], texels[size_t(u >> kFraction)], paint);
         }
         return;
     }
     for (int x = first; x <= last; ++x, u += at.du, v += at.dv) {
         if (uint64_t(u) >= at.uLimit || uint64_t(v) >= at.vLimit) continue;
-        Put<kBlend, kWhite>(row[x], origin[size_t(v >> kFraction) * pitch + size_t(u >> kFraction)], colour);
+        Put<kBlend, kTexels>(row[x], origin[size_t(v >> kFraction) * pitch + size_t(u >> kFraction)], paint);
     }
 }
 
-using RowFill = void (*)(uint32_t*, int, int, RowStart, const uint32_t*, size_t, const FillColour&);
+using RowFill = void (*)(uint32_t*, int, int, RowStart, const uint32_t*, size_t, const Paint&);
 
-RowFill RowFillFor(const FillColour& colour) {
-    const bool white = colour.red == 255 && colour.green == 255 && colour.blue == 255;
-    switch (colour.blend) {
-        case kBlendLight: return white ? FillRow<kBlendLight, true> : FillRow<kBlendLight, false>;
-        case kBlendShade: return white ? FillRow<kBlendShade, true> : FillRow<kBlendShade, false>;
-        default: return white ? FillRow<kBlendAlpha, true> : FillRow<kBlendAlpha, false>;
+// The row filler for an image and colour; builds the coverage table when it is used.
+RowFill RowFillFor(const Image& image, Paint& paint) {
+    const FillColour& c = paint.colour;
+    const bool white = c.red == 255 && c.green == 255 && c.blue == 255;
+    switch (c.blend) {
+        case kBlendLight:
+            return white ? FillRow<kBlendLight, Texels::AsTheyAre> : FillRow<kBlendLight, Texels::Tinted>;
+        case kBlendShade:
+            return white ? FillRow<kBlendShade, Texels::AsTheyAre> : FillRow<kBlendShade, Texels::Tinted>;
+        default:
+            if (image.whiteTexels) {
+                BuildCoverage(paint);
+                return FillRow<kBlendAlpha, Texels::Coverage>;
+            }
+            return white ? FillRow<kBlendAlpha, Texels::AsTheyAre> : FillRow<kBlendAlpha, Texels::Tinted>;
     }
 }
 
@@ -194,8 +263,8 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
         rowStep = 2;
     }
 
-    const FillColour& colour = work.colour;
-    const RowFill fill = RowFillFor(colour);
+    Paint paint{work.colour, {}};
+    const RowFill fill = RowFillFor(image, paint);
     const int frameX = work.frame % image.columns * (image.width + 1) + 1;
     const int frameY = work.frame / image.columns * (image.height + 1) + 1;
     const size_t pitch = size_t(image.textureWidth);
@@ -203,6 +272,7 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
     const float width = span.width, height = span.height;
     const uint64_t uLimit = uint64_t(width) << kFraction, vLimit = uint64_t(height) << kFraction;
     const int64_t du = ToFixed(iux), dv = ToFixed(ivx);
+    const float perIux = iux != 0 ? 1 / iux : 0, perIvx = ivx != 0 ? 1 / ivx : 0;
     for (int y = y0; y <= y1; y += rowStep) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
         const float cy = float(y) + 0.5f - span.corner.y;
@@ -211,12 +281,12 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
         const float uAtZero = (0.5f - span.corner.x) * iux + cy * iuy;
         const float vAtZero = (0.5f - span.corner.x) * ivx + cy * ivy;
         int first = x0, last = x1;
-        NarrowToInside(uAtZero, iux, width, first, last);
-        NarrowToInside(vAtZero, ivx, height, first, last);
+        NarrowToInside(uAtZero, iux, perIux, width, first, last);
+        NarrowToInside(vAtZero, ivx, perIvx, height, first, last);
         if (first > last) continue;
         const RowStart start{ToFixed(uAtZero + float(first) * iux), ToFixed(vAtZero + float(first) * ivx), du, dv,
                              uLimit, vLimit};
-        fill(row, first, last, start, origin, pitch, colour);
+        fill(row, first, last, start, origin, pitch, paint);
     }
 }
 

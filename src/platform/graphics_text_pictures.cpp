@@ -138,6 +138,7 @@ std::unique_ptr<TextPicture> Render(const Font& font, const std::string& text) {
     image.texture = MakeTexture(image.textureWidth, image.textureHeight, argb.data(), font.smoothed);
     if (!image.texture) return nullptr;
     image.flags = font.smoothed ? kImageFiltered : 0;
+    image.whiteTexels = true;
     if (Screen().fillsTurnedImages) image.pixels = std::move(argb);
     return picture;
 }

@@ -42,7 +42,8 @@ protected:
 
 // A screen of turned texts: the pause menu's kind (alpha 0.4, the wobbling
 // scale) and more, at many angles, in a smoothed and a hard-edged font.
-void DrawTextTable(Handle smoothed, Handle hard) {
+// nudge moves every text right and down by that many virtual units.
+void DrawTextTable(Handle smoothed, Handle hard, float nudge = 0) {
     const char* const texts[] = {"One Heron Wren \xE9t\xE9 290", "Paused", "Wij", "Ag 0123456789"};
     const float angles[] = {3, 45, 97, 200, 330};
     struct Look {
@@ -66,7 +67,7 @@ void DrawTextTable(Handle smoothed, Handle hard) {
         for (const char* text : texts) {
             for (float angle : angles) {
                 SetRotation(angle + float(k));
-                DrawText(float(80 + (k * 173) % 1120), float(60 + (k * 97) % 840), text);
+                DrawText(float(80 + (k * 173) % 1120) + nudge, float(60 + (k * 97) % 840) + nudge, text);
                 ++k;
             }
         }
@@ -107,10 +108,18 @@ TEST_F(TextPicturesTest, WholeTextsLookLikeGlyphByGlyphOnBothBackEnds) {
             EXPECT_LT(d.overEight, kWidth * kHeight / 100);
             EXPECT_LE(d.overFortyEight, kWidth * kHeight / 10000) << "worst " << d.worstAtEdges;
         } else {
-            // Nearest pixels: SDL's triangles and our filler pick a pixel's
-            // place in the letters differently, so an edge may move by a
-            // pixel and its faintest pixels come and go; the letters still
-            // cover nearly as much of the screen.
+            // Nearest pixels, and SDL's software renderer puts each glyph's
+            // corners on whole pixels: the old drawing's letters sit up to a
+            // pixel off their places, each its own way, and moving it all by a
+            // sixteenth of a pixel already changes 1.6 % of the screen by
+            // more than 8 levels. The fair bound is the old drawing itself:
+            // the whole texts may differ from it no more than it differs
+            // from itself moved by half a pixel.
+            harness::DrawTurnedTextByGlyphs(true);
+            DrawTextTable(smoothed, hard, 0.5f * 1280 / kWidth);
+            const PictureDifference halfPixel = Compare(before, GrabScreen(kWidth, kHeight));
+            EXPECT_LE(d.overEight, halfPixel.overEight);
+            EXPECT_LE(d.overFortyEight, halfPixel.overFortyEight);
             EXPECT_NEAR(DrawnPixels(after), d.drawn, d.drawn / 10);
         }
         // HERON_PICTURE_DIR keeps the two pictures side by side for a person to look at.
