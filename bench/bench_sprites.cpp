@@ -4,6 +4,11 @@
 // batched layer and a plain SDL loop (SDL_RenderCopyEx per sprite, logical
 // size scaling) in the same run; compare their sprites_per_frame counters.
 //
+// On OpenGL both wait, after showing a frame, until the frame before it is
+// drawn, as a window's buffer swap makes them wait. Without that, SDL's
+// offscreen driver lets a plain loop hand Mesa frame after frame that are
+// drawn much later or never, and it would be timing how fast commands queue.
+//
 //   software: SDL_VIDEODRIVER=offscreen ./bench_sprites
 //   opengl:   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_sprites
 #include <benchmark/benchmark.h>
@@ -45,6 +50,37 @@ uint32_t SpritePixel(int x, int y) {
 }
 
 const char* const kBackends[] = {"opengl", "opengles2", "software"};
+
+// The frame-bounding wait for a plain OpenGL loop: a fence after each frame,
+// and a wait for the previous frame's fence.
+class FrameFence {
+public:
+    FrameFence() {
+        if (!SDL_GL_GetCurrentContext() || !SDL_GL_ExtensionSupported("GL_ARB_sync")) return;
+        fenceSync_ = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+        clientWaitSync_ = reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        deleteSync_ = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    }
+    // Before the renderer goes, while its context is still there.
+    void Drop() {
+        if (last_ && deleteSync_) deleteSync_(last_);
+        last_ = nullptr;
+    }
+    void AfterPresent() {
+        if (!fenceSync_ || !clientWaitSync_ || !deleteSync_) return;
+        void* previous = last_;
+        last_ = fenceSync_(0x9117 /* GL_SYNC_GPU_COMMANDS_COMPLETE */, 0);
+        if (!previous) return;
+        clientWaitSync_(previous, 1 /* GL_SYNC_FLUSH_COMMANDS_BIT */, 1000000000ull);
+        deleteSync_(previous);
+    }
+
+private:
+    void* (*fenceSync_)(unsigned, unsigned) = nullptr;
+    unsigned (*clientWaitSync_)(void*, unsigned, uint64_t) = nullptr;
+    void (*deleteSync_)(void*) = nullptr;
+    void* last_ = nullptr;
+};
 
 void Report(benchmark::State& state, double seconds, double cpuMs, long long frames, const std::string& renderer) {
     if (frames == 0) return;
@@ -120,6 +156,10 @@ void PlainSdl(benchmark::State& state) {
     SDL_SetTextureColorMod(texture, 0, 0, 0);
     SDL_SetTextureAlphaMod(texture, 0);
     const std::vector<Sprite> sprites = Sprites();
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    SDL_RenderFlush(renderer);  // its OpenGL context is current from here on
+    FrameFence fence;
     long long frames = 0;
     const double cpuStart = bench_cpu::ProcessCpuMs();
     auto start = std::chrono::steady_clock::now();
@@ -131,13 +171,13 @@ void PlainSdl(benchmark::State& state) {
             SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.angle + double(frames), nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
+        fence.AfterPresent();
         SDL_PumpEvents();
         ++frames;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
     Report(state, seconds, bench_cpu::ProcessCpuMs() - cpuStart, frames, info.name);
+    fence.Drop();
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

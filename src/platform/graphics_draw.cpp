@@ -115,10 +115,12 @@ void DrawImage(Handle image, float x, float y, int frame) {
     const gfx::Outline o = img->outlines.empty() ? gfx::Outline{0, 0, w, h, false} : img->outlines[size_t(frame)];
     if (o.empty) return;
     const bool turned = t.b != 0 || t.c != 0;
-    // Turned images on the software renderer are filled by our own code
-    // (graphics_raster.cpp). SDL's own copies of upright ones, scaled or
-    // not, are faster than our filler would be.
-    if (turned && !(img->flags & kImageFiltered) && gfx::CanFillTurnedImage(*img)) {
+    // Turned and scaled images on the software renderer are filled by our
+    // own code (graphics_raster.cpp), which does them faster than SDL; SDL
+    // still copies the ones drawn pixel for pixel, which it does fast, and
+    // filtered ones.
+    const bool scaled = std::fabs(t.a * t.px - 1) > 1e-4f || std::fabs(t.d * t.py - 1) > 1e-4f;
+    if ((turned || scaled) && !(img->flags & kImageFiltered) && gfx::CanFillTurnedImage(*img)) {
         const SDL_FPoint corner = t.Apply(left + o.left, top + o.top);
         const gfx::ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
                                   {t.a * t.px, t.c * t.py},
@@ -128,8 +130,9 @@ void DrawImage(Handle image, float x, float y, int frame) {
                                   o.right - o.left,
                                   o.bottom - o.top};
         const gfx::DrawState& st = gfx::State();
+        const int blend = CopiesAsItIs(*img, frame, turned) ? gfx::kBlendCopy : st.blend;
         const gfx::FillColour colour{unsigned(st.red), unsigned(st.green), unsigned(st.blue),
-                                     st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), st.blend};
+                                     st.blend == kBlendSolid ? 255u : unsigned(st.alpha * 255.0f + 0.5f), blend};
         gfx::QueueFill(gfx::FillWork{img, frame, span, colour});
         return;
     }

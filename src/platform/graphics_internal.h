@@ -98,11 +98,11 @@ struct Display {
     // untextured geometry (and of geometry that samples one texel).
     SDL_Texture* white = nullptr;
     std::string caption;
-    // SDL's software renderer, not a plain one: turned images are filled by
+    // SDL's software renderer, not a plain one: turned and scaled images are filled by
     // our own code (graphics_raster.cpp).
     bool fillsTurnedImages = false;
     // Every frame is drawn and shown, even one the window already shows, and
-    // SDL fills turned images too (HERON_PLAIN_RENDERER=1, or the seam).
+    // SDL fills turned and scaled images too (HERON_PLAIN_RENDERER=1, or the seam).
     bool plainRenderer = false;
     // Images load without a renderer, as shapes only (LoadShapesWithoutDisplay).
     bool shapesOnly = false;
@@ -212,10 +212,10 @@ struct FillColour {
     int blend = kBlendAlpha;
 };
 // True when the renderer is SDL's software one, its surface can be written
-// and the image keeps its pixels: the image, when turned, is then filled by
+// and the image keeps its pixels: the image, when turned or scaled, is then filled by
 // our own code.
 bool CanFillTurnedImage(const Image& image);
-// One turned image to fill.
+// One turned or scaled image to fill.
 struct FillWork {
     const Image* image = nullptr;
     int frame = 0;

@@ -1,13 +1,13 @@
-// Turned images on SDL's software renderer, drawn by our own span filler,
-// the rows of a run of images shared between two threads.
+// Turned and scaled images on SDL's software renderer, drawn by our own span
+// filler, the rows of a run of images shared between two threads.
 //
-// SDL's software renderer copies upright images quickly, but fills a turned
-// one as two triangles, testing every pixel of each triangle's bounding box
-// at a high cost per pixel; a small turned sprite costs it several times the
-// pixels it shows. Here a turned, unfiltered image is filled straight into
-// the window's surface: for each row, the pixels whose centres fall inside
-// the image, each looked up in the frame (nearest pixel) and blended as SDL
-// would. Everything else still goes through SDL.
+// SDL's software renderer copies images drawn pixel for pixel quickly, but
+// fills a turned one as two triangles, testing every pixel of each triangle's
+// bounding box at a high cost per pixel, and blends a scaled one through its
+// general scaling blitter. Here a turned or scaled, unfiltered image is filled
+// straight into the window's surface: for each row, the pixels whose centres
+// fall inside the image, each looked up in the frame (nearest pixel) and
+// blended as SDL would. Everything else still goes through SDL.
 //
 // Runs of many turned images are shared with one helper thread, started at
 // the first such run and stopped and joined when the display closes, so it
@@ -39,6 +39,10 @@ inline uint32_t Div255Pair(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 
 // a target pixel (XRGB); the target's top byte is kept.
 template <int kBlend>
 inline uint32_t Mix(uint32_t source, unsigned sa, uint32_t target) {
+    if constexpr (kBlend == kBlendCopy) {  // an opaque picture in white at full alpha
+        (void)sa;
+        return (target & 0xFF000000u) | (source & 0x00FFFFFFu);
+    }
     const uint32_t srb = source & 0x00FF00FFu, trb = target & 0x00FF00FFu;
     const unsigned sg = (source >> 8) & 0xFF, tg = (target >> 8) & 0xFF;
     uint32_t rb;
@@ -218,6 +222,7 @@ RowFill RowFillFor(const Image& image, Paint& paint) {
     const FillColour& c = paint.colour;
     const bool white = c.red == 255 && c.green == 255 && c.blue == 255;
     switch (c.blend) {
+        case kBlendCopy: return FillRow<kBlendCopy, Texels::AsTheyAre>;
         case kBlendLight:
             return white ? FillRow<kBlendLight, Texels::AsTheyAre> : FillRow<kBlendLight, Texels::Tinted>;
         case kBlendShade:

@@ -14,7 +14,7 @@ namespace {
 using namespace platform;
 
 constexpr int kWidth = 800, kHeight = 600;
-constexpr int kTurnedSprites = 60;  // of the 72 in each table; SDL copies the upright ones
+constexpr int kFilledSprites = 72;  // all of each table: every one is turned or scaled
 
 class FillerTest : public GraphicsTest {
 protected:
@@ -109,8 +109,8 @@ TEST_F(FillerTest, TurnedImagesLookAsSdlDrawsThem) {
         const uint64_t filledBefore = harness::CountRendererShortcuts().turnedImagesFilled;
         DrawTable(sprite, look);
         const Picture ours = GrabScreen(kWidth, kHeight);
-        EXPECT_EQ(harness::CountRendererShortcuts().turnedImagesFilled - filledBefore, uint64_t(kTurnedSprites))
-            << "ours filled every turned one";
+        EXPECT_EQ(harness::CountRendererShortcuts().turnedImagesFilled - filledBefore, uint64_t(kFilledSprites))
+            << "ours filled every turned or scaled one";
 
         const PictureDifference d = Compare(sdl, ours);
         // The same blend arithmetic: equal wherever a pixel's neighbours are
@@ -123,6 +123,51 @@ TEST_F(FillerTest, TurnedImagesLookAsSdlDrawsThem) {
             SaveSideBySide(sdl, ours, std::string(folder) + "/filler_" + std::to_string(look.blend) + "_" + std::to_string(look.red) + ".png");
         }
     }
+}
+
+TEST_F(FillerTest, OpaqueScaledImagesLookAsSdlCopiesThem) {
+    // A picture with no see-through pixel, in white at full alpha, is copied
+    // rather than blended; backgrounds are drawn so at every virtual resolution.
+    auto loadOpaque = [this] {
+        MakePng("opaque.png", 80, 60, [](int x, int y) -> uint32_t {
+            // Blocks of flat colour, as a background's shapes are.
+            const uint32_t block = uint32_t(x / 20 + 4 * (y / 20));
+            return 0xFF000000u | (block * 53 % 256) << 16 | (block * 97 % 256) << 8 | (255 - block * 19);
+        });
+        return LoadImage("opaque.png", 0);
+    };
+    auto draw = [](Handle image) {
+        ClearBackBuffer();
+        const float scales[][2] = {{0.5f, 0.5f}, {1.3f, 1.3f}, {2, 0.7f}, {3.1f, 3.1f}, {0.8f, 2.2f}};
+        int k = 0;
+        for (const auto& scale : scales) {
+            for (int blend : {kBlendAlpha, kBlendSolid}) {
+                SetBlend(blend);
+                SetScale(scale[0], scale[1]);
+                DrawImage(image, float(130 + (k % 4) * 300), float(110 + (k / 4) * 260), 0);
+                ++k;
+            }
+        }
+        SetScale(1, 1);
+        SetBlend(kBlendAlpha);
+    };
+    Reopen(true);
+    Handle image = loadOpaque();
+    ASSERT_NE(image, 0);
+    draw(image);
+    const Picture sdl = GrabScreen(kWidth, kHeight);
+    Reopen(false);
+    image = loadOpaque();
+    ASSERT_NE(image, 0);
+    const uint64_t filledBefore = harness::CountRendererShortcuts().turnedImagesFilled;
+    draw(image);
+    const Picture ours = GrabScreen(kWidth, kHeight);
+    EXPECT_EQ(harness::CountRendererShortcuts().turnedImagesFilled - filledBefore, 10u);
+    const PictureDifference d = Compare(sdl, ours);
+    EXPECT_GT(d.drawn, kWidth * kHeight / 20);
+    EXPECT_EQ(d.worstAwayFromEdges, 0) << "at " << d.firstX << "," << d.firstY;
+    EXPECT_LT(d.overEight, kWidth * kHeight / 100);
+    if (const char* folder = std::getenv("HERON_PICTURE_DIR")) SaveSideBySide(sdl, ours, std::string(folder) + "/filler_opaque.png");
 }
 
 }  // namespace
