@@ -5,7 +5,8 @@
 // gets its pixel test. The counters give the median frame time and its share
 // of the 16.7 ms a frame may take at 60 frames per second. GameFrameWithPanel
 // draws the settings panel, fully in, over the same frame: the difference is
-// what the panel costs a frame.
+// what the panel costs a frame. GameFrameSdlAlone leaves every pixel to SDL
+// (the plain renderer): the software frame as it was before our own filler.
 //
 //   software only: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_game_frame
 //   both:          xvfb-run -a -s "-screen 0 1024x768x24" ./bench_game_frame
@@ -29,6 +30,7 @@
 #include "game/play_game.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "platform/testing/harness.h"
 
 #include "game_screen.h"
 #include "process_cpu.h"
@@ -40,7 +42,12 @@ using bench_screen::BusyFrame;
 using bench_screen::OpenScreen;
 
 // Arguments: the program's back-end number (0 OpenGL, 2 software), the depth.
-void MeasureFrames(benchmark::State& bench, bool withPanel) {
+void MeasureFrames(benchmark::State& bench, bool withPanel, bool sdlAlone = false) {
+    // The plain renderer is chosen when a display opens.
+    static bool plainOpen = false;
+    if (sdlAlone != plainOpen) platform::CloseDisplay();
+    platform::harness::UsePlainRenderer(sdlAlone);
+    plainOpen = sdlAlone;
     if (!OpenScreen(int(bench.range(0)))) return bench.SkipWithError("no display or no gfx.png");
     if (platform::ActiveRendererName() != (bench.range(0) == 2 ? "software" : "opengl")) {
         return bench.SkipWithError("that back-end is not available here");
@@ -71,17 +78,19 @@ void MeasureFrames(benchmark::State& bench, bool withPanel) {
     bench.counters["share_of_16.7ms"] = median / kFrameBudgetMs;
     bench.counters["process_cpu_ms"] = cpuMs;
     bench.counters["sprites"] = spriteCount[1];
-    bench.SetLabel(platform::ActiveRendererName());
+    bench.SetLabel(platform::ActiveRendererName() + (sdlAlone ? " SDL alone" : ""));
 }
 
 void GameFrame(benchmark::State& bench) { MeasureFrames(bench, false); }
 void GameFrameWithPanel(benchmark::State& bench) { MeasureFrames(bench, true); }
+void GameFrameSdlAlone(benchmark::State& bench) { MeasureFrames(bench, false, true); }
 
 BENCHMARK(GameFrame)
     ->ArgsProduct({{2, 0}, {0, 4000, 8000, 15000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(GameFrameWithPanel)->ArgsProduct({{2, 0}, {0, 8000}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GameFrameSdlAlone)->ArgsProduct({{2}, {0, 8000}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
