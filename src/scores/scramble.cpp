@@ -154,7 +154,11 @@ std::string Scramble(const std::string& text, const std::string& key) {
     std::string v = ScrambleLayerText(u);
     XorWithKey(v, k);
     std::string out(2 * v.size(), '0');
-    for (size_t i = 0; i < v.size(); ++i) std::memcpy(&out[2 * i], kHexPairs[Code(v[i])].data(), 2);
+    size_t i = 0;
+    for (; i + 4 <= v.size(); i += 4) {  // four a step, like the checksum
+        for (size_t k = 0; k < 4; ++k) std::memcpy(&out[2 * (i + k)], kHexPairs[Code(v[i + k])].data(), 2);
+    }
+    for (; i < v.size(); ++i) std::memcpy(&out[2 * i], kHexPairs[Code(v[i])].data(), 2);
     return out;
 }
 
@@ -164,9 +168,14 @@ std::string Unscramble(const std::string& scrambled, const std::string& key) {
     // Too short to hold both checksums and one character: it cannot verify.
     if (n < kShortestLayeredText) return kFailed;
     std::string v(n, '\0');
-    for (size_t i = 0; i < n; ++i) {
-        v[i] = static_cast<char>(kHexDigitValues[Code(scrambled[2 * i])] * 16 + kHexDigitValues[Code(scrambled[2 * i + 1])]);
+    auto byteAt = [&](size_t i) {
+        return static_cast<char>(kHexDigitValues[Code(scrambled[2 * i])] * 16 + kHexDigitValues[Code(scrambled[2 * i + 1])]);
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        v[i] = byteAt(i), v[i + 1] = byteAt(i + 1), v[i + 2] = byteAt(i + 2), v[i + 3] = byteAt(i + 3);
     }
+    for (; i < n; ++i) v[i] = byteAt(i);
     XorWithKey(v, k);
     std::string u;
     if (!UnsealAndRotateBack(v, u)) return kFailed;
