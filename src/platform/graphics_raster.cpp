@@ -185,6 +185,14 @@ inline void Put(uint32_t& pixel, uint32_t texel, const Paint& paint) {
         return;
     }
     if (a == 0) return;
+    if constexpr (kTexels == Texels::AsTheyAre && kBlend == kBlendAlpha) {
+        // A solid pixel of a sprite drawn at full alpha covers the screen's:
+        // what the blend would work out, without the arithmetic.
+        if (a == 255 && paint.colour.alpha == 255) {
+            pixel = (pixel & 0xFF000000u) | (texel & 0x00FFFFFFu);
+            return;
+        }
+    }
     if constexpr (kTexels == Texels::AsTheyAre) {
         pixel = Mix<kBlend>(texel, Div255(a * paint.colour.alpha), pixel);
     } else {
