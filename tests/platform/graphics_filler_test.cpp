@@ -138,7 +138,8 @@ TEST_F(FillerTest, OpaqueScaledImagesLookAsSdlCopiesThem) {
     };
     auto draw = [](Handle image) {
         ClearBackBuffer();
-        const float scales[][2] = {{0.5f, 0.5f}, {1.3f, 1.3f}, {2, 0.7f}, {3.1f, 3.1f}, {0.8f, 2.2f}};
+        // The last two mirrored, as a sprite facing the other way is drawn.
+        const float scales[][2] = {{0.5f, 0.5f}, {2, 0.7f}, {3.1f, 3.1f}, {-1.3f, 1.3f}, {0.8f, -2.2f}};
         int k = 0;
         for (const auto& scale : scales) {
             for (int blend : {kBlendAlpha, kBlendSolid}) {
