@@ -146,7 +146,7 @@ enum class Texels { Tinted, AsTheyAre, Coverage };
 
 // For a white picture drawn with alpha: what each of its 256 alphas puts on
 // the screen. Worked out once per image, it leaves a pixel two multiplies
-// where tinting and blending take seven; the results are the same.
+// where tinting and blending take eight; the results are the same.
 struct CoverageTable {
     uint32_t sourceRB[256];  // the tinted colour weighed by its alpha, red and blue
     uint32_t sourceG[256];
