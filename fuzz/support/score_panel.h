@@ -17,6 +17,9 @@ namespace fuzzing {
 inline void ShowScorePanels(std::list<Scores>& list, Decisions& take) {
     constexpr int kPanelX = 660, kPanelW = 560, kMostSelections = 3;
     const int bottom = platform::VirtualHeight() - 10;
+    // Nobody looks at the picture: the panel makes all its draw calls, but
+    // none is built into a frame, which was most of their cost.
+    platform::harness::DiscardDraws(true);
     std::set<std::tuple<int, int, int>> selections;
     for (const Scores& record : list) {
         if (selections.size() == kMostSelections) break;
@@ -35,10 +38,8 @@ inline void ShowScorePanels(std::list<Scores>& list, Decisions& take) {
         DrawScoreTable(list, kPanelX, kPanelW, mode, level, flags, 1);
         TrimOldGames(list, mode, level, flags);
         platform::harness::SetMouseButton(1, false);
-        // Nobody looks at the picture: a clear drops the queued draws before
-        // the software renderer paints them, and the next panel starts afresh.
-        platform::ClearBackBuffer();
     }
+    platform::harness::DiscardDraws(false);
 }
 
 }  // namespace fuzzing

@@ -25,6 +25,10 @@ using DrawWatcher = void (*)(DrawKind kind, Handle handle, int frame, float x, f
                              float height, const std::string& text);
 inline DrawWatcher drawWatcher = nullptr;
 
+// While on, draws are only watched: nothing is queued, so a frame nobody will
+// look at costs no drawing. Clears and presents still happen.
+inline bool discardDraws = false;
+
 // Puts the pointer at (x, y) virtual units and keeps it there, whatever the
 // real mouse does, until the pointer script is reset.
 void ScriptPointer(float x, float y);

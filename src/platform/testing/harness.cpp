@@ -162,11 +162,13 @@ void MixAudio(float* stereoOut, int frames) { internal::Mix(stereoOut, frames); 
 void UsePlainRenderer(bool on) { seams::UsePlainRenderer(on); }
 RendererCounts CountRendererShortcuts() { return seams::CountRendererShortcuts(); }
 void DrawTurnedTextByGlyphs(bool on) { seams::DrawTurnedTextByGlyphs(on); }
+void DiscardDraws(bool on) { seams::discardDraws = on; }
 
 void Reset() {
     TakeOver() = internal::HarnessState{};
     seams::UsePlainRenderer(false);
     seams::DrawTurnedTextByGlyphs(false);
+    seams::discardDraws = false;
     internal::ResetInputState();
     internal::SetFakeJoysticks(0, 0);
     internal::ResetPointerScript();

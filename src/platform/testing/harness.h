@@ -87,6 +87,10 @@ RendererCounts CountRendererShortcuts();
 // the whole text (the earlier way), for comparing pictures and times. Reset
 // turns it off.
 void DrawTurnedTextByGlyphs(bool on);
+// While on, draws are watched (by the draw recorder too) but nothing is
+// queued or drawn: for fuzz harnesses whose pictures nobody looks at. Reset
+// turns it off.
+void DiscardDraws(bool on);
 
 // While on, host-name look-ups wait (5 s at most) as behind a name server
 // that does not answer; numeric addresses are not looked up and pass.
