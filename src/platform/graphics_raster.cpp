@@ -203,22 +203,24 @@ inline void Put(uint32_t& pixel, uint32_t texel, const Paint& paint) {
 }
 
 // Fills pixels first..last of one row: each looks up its frame pixel
-// (nearest) and puts it on the screen.
+// (nearest) and puts it on the screen. u and v step evenly along the row, so
+// the pixels that show the frame are one unbroken run: its ends are found
+// first, and the pixels between need no test.
 template <int kBlend, Texels kTexels>
 void FillRow(uint32_t* row, int first, int last, RowStart at, const uint32_t* origin, size_t pitch,
              const Paint& paint) {
+    auto inside = [&at](int64_t u, int64_t v) { return uint64_t(u) < at.uLimit && uint64_t(v) < at.vLimit; };
     int64_t u = at.u, v = at.v;
+    for (; first <= last && !inside(u, v); ++first) u += at.du, v += at.dv;
+    if (first > last) return;
+    for (int64_t steps = last - first; !inside(u + steps * at.du, v + steps * at.dv); --steps) --last;
     if (at.dv == 0) {
         // An upright image: the whole row reads one row of the frame.
-        if (uint64_t(v) >= at.vLimit) return;
         const uint32_t* texels = origin + size_t(v >> kFraction) * pitch;
-        for (int x = first; x <= last; ++x, u += at.du) {
-            if (uint64_t(u) < at.uLimit) Put<kBlend, kTexels>(row[x], texels[size_t(u >> kFraction)], paint);
-        }
+        for (int x = first; x <= last; ++x, u += at.du) Put<kBlend, kTexels>(row[x], texels[size_t(u >> kFraction)], paint);
         return;
     }
     for (int x = first; x <= last; ++x, u += at.du, v += at.dv) {
-        if (uint64_t(u) >= at.uLimit || uint64_t(v) >= at.vLimit) continue;
         Put<kBlend, kTexels>(row[x], origin[size_t(v >> kFraction) * pitch + size_t(u >> kFraction)], paint);
     }
 }
