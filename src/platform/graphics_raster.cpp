@@ -217,7 +217,9 @@ void FillRow(uint32_t* row, int first, int last, RowStart at, const uint32_t* or
     if (at.dv == 0) {
         // An upright image: the whole row reads one row of the frame.
         const uint32_t* texels = origin + size_t(v >> kFraction) * pitch;
-        for (int x = first; x <= last; ++x, u += at.du) Put<kBlend, kTexels>(row[x], texels[size_t(u >> kFraction)], paint);
+        for (int x = first; x <= last; ++x, u += at.du) {
+            Put<kBlend, kTexels>(row[x], texels[size_t(u >> kFraction)], paint);
+        }
         return;
     }
     for (int x = first; x <= last; ++x, u += at.du, v += at.dv) {

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "graphics_fixture.h"
+#include "picture_compare.h"
 #include "platform/testing/draw_recorder.h"
+#include "platform/testing/harness.h"
 
 namespace graphics_test {
 namespace {
@@ -89,6 +91,30 @@ TEST_F(GraphicsTest, RecorderCapturesEveryDrawWithItsState) {
     EXPECT_EQ(r[4].text, "Hi \xE9");
     ClearRecordedDraws();
     EXPECT_TRUE(RecordedDraws().empty());
+}
+
+TEST_F(GraphicsTest, DiscardedDrawsAreWatchedButNeverReachTheScreen) {
+    const Handle font = LoadFont(HERON_DATA_DIR "/Common/SVBasicManual.ttf", 32, 4);
+    ASSERT_NE(font, 0);
+    SetFont(font);
+    auto drawSome = [] {
+        ClearBackBuffer();
+        DrawRect(100, 100, 300, 200);
+        DrawLine(0, 500, 1200, 520);
+        DrawText(200, 700, "Heron");
+        SetRotation(30);
+        DrawText(600, 300, "Heron");  // a turned text goes another way
+        SetRotation(0);
+    };
+    StartDrawRecording();
+    harness::DiscardDraws(true);
+    drawSome();
+    EXPECT_EQ(DrawnPixels(GrabScreen(800, 600)), 0);
+    EXPECT_EQ(RecordedDraws().size(), 5u) << "discarded draws are still watched";
+
+    harness::Reset();  // turns discarding off
+    drawSome();
+    EXPECT_GT(DrawnPixels(GrabScreen(800, 600)), 1000);
 }
 
 }  // namespace
