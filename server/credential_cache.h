@@ -3,7 +3,7 @@
 // name, password and stored hash are let through without the hash for a
 // while. Only a keyed digest of them is kept (the key drawn at start-up, never
 // written anywhere), never the password; the number kept is bounded, and a
-// failed login drops its name's entry at once.
+// name can be dropped at once with Forget.
 #include <array>
 #include <chrono>
 #include <cstddef>

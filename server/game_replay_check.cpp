@@ -33,7 +33,28 @@ ReplayRun Step(const std::string& bytes) {
     // What the game hands its record at the end, as it stands after the last frame.
     run.badges = badgeMask;
     run.best = bestValues;
+    run.virtualWidth = recorded.virtualWidth;
+    run.virtualHeight = recorded.virtualHeight;
+    outcome.playedInputs.resize(outcome.playedFrames);
+    run.playedInputs = std::move(outcome.playedInputs);
     return run;
+}
+
+ReplayHeader ReadHeader(const std::string& bytes) {
+    ReplayHeader header;
+    Replay replay;
+    RecordedConditions recorded;
+    if (DecodeReplay(bytes, replay) != ReplayProblem::None) {
+        header.problem = "not a whole replay file";
+        return header;
+    }
+    if (replay.game != WindowTitle()) {
+        header.problem = "a replay of another game";
+        return header;
+    }
+    ReadRecordedConditions(replay, recorded, &header.problem);
+    header.frames = replay.frames.size();
+    return header;
 }
 
 }  // namespace
@@ -58,3 +79,5 @@ ReplayChecker MakeGameReplayChecker(const std::string& dataFolder, std::string& 
     }
     return Step;
 }
+
+ReplayHeaderReader MakeGameReplayHeaderReader() { return ReadHeader; }

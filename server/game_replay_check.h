@@ -10,3 +10,7 @@
 // checker, with the reason in error, when they cannot be loaded. Made once:
 // the rules keep their state in the process, so the checker runs on one thread.
 ReplayChecker MakeGameReplayChecker(const std::string& dataFolder, std::string& error);
+// Reads what a replay says of itself, refusing the conditions the game cannot
+// make, before it waits for its check. Use it after MakeGameReplayChecker,
+// which plugs the game in.
+ReplayHeaderReader MakeGameReplayHeaderReader();

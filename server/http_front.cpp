@@ -176,7 +176,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     server.Get(R"(/+zidedor/login\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
         int week = 0;
         if (!PathNumber(req.get_param_value("week"), week)) return Reply(res, {400, "REFUSED"});
-        Reply(res, impl->service.Login(week, req.get_param_value("input")));
+        Reply(res, impl->service.Login(week, req.get_param_value("input"), req.remote_addr));
     });
     server.Get(R"(/+zidedor/scores\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
         int week = 0;
@@ -197,7 +197,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     server.Post(R"(/+zidedor/replay\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
         int week = 0;
         if (!PathNumber(req.get_param_value("Week"), week)) return Reply(res, {400, "REFUSED"});
-        Reply(res, impl->service.SubmitReplay(week, req.get_param_value("Input"), req.body));
+        Reply(res, impl->service.SubmitReplay(week, req.get_param_value("Input"), req.body, req.remote_addr));
     });
     server.Get(R"(/+zidedor/replays/(\d{1,9})/(\d{1,9})/(\d{1,9})\.rpl)",
                [impl](const httplib::Request& req, httplib::Response& res) {

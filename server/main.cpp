@@ -3,7 +3,7 @@
 //                      [--rate N] [--burst N] [--threads N] [--connections N]
 //                      [--per-address N] [--request-time S] [--answer-time S]
 //                      [--queue N] [--queue-time S]
-//                      [--verified-only] [--verify-queue N] [--game-data DIR]
+//                      [--hashes N] [--verified-only] [--verify-queue N] [--game-data DIR]
 //   heron_score_server --help | --version
 // Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
 // after the requests in hand are answered.
@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -32,6 +33,7 @@ struct Options {
     FrontOptions front;
     bool verifiedOnly = false;
     long verifyQueue = 64;
+    long hashes = 0;  // 0: a quarter of the worker threads, at least one
 };
 
 // The one option that takes no value.
@@ -42,7 +44,7 @@ void Usage(std::ostream& out) {
            "                          [--rate REQUESTS_PER_SECOND] [--burst N] [--threads N]\n"
            "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
            "                          [--answer-time SECONDS] [--queue N] [--queue-time SECONDS]\n"
-           "                          [--verified-only] [--verify-queue N] [--game-data DIR]\n"
+           "                          [--hashes N] [--verified-only] [--verify-queue N] [--game-data DIR]\n"
            "       heron_score_server --help | --version\n"
            "  --db FILE|URI        the SQLite database file, created when missing, or the\n"
            "                       postgresql:// address of a database several servers share\n"
@@ -58,6 +60,7 @@ void Usage(std::ostream& out) {
            "  --answer-time S      seconds for the client to take the answer (default 5)\n"
            "  --queue N            whole requests that may wait for a worker (default 256); more get 503\n"
            "  --queue-time S       seconds a request may wait for a worker before it gets 503 (default 4)\n"
+           "  --hashes N           password hashes run at once (default: a quarter of --threads); more get 503\n"
            "  --verified-only      list a record only once its replay reproduced it\n"
            "  --verify-queue N     replays waiting for their check at most (default 64)\n"
            "  --game-data DIR      the game's data folder, for its pictures' shapes\n"
@@ -97,6 +100,7 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (name == "--queue" && ReadNumber(value, 0, 1000000, n)) o.front.queuedRequests = static_cast<int>(n);
         else if (name == "--queue-time" && ReadNumber(value, 1, 600, n)) o.front.queueSeconds = static_cast<int>(n);
         else if (name == "--verify-queue" && ReadNumber(value, 1, 100000, n)) o.verifyQueue = n;
+        else if (name == "--hashes" && ReadNumber(value, 1, 256, n)) o.hashes = n;
         else if (name == "--game-data") o.gameData = value;
         else return false;
     }
@@ -158,11 +162,16 @@ int main(int argc, char** argv) {
         std::cerr << "heron_score_server: " << error << "\n";
         return 1;
     }
-    ScoreService service(*store, options.motd);
+    LoginLimits logins;
+    logins.hashesAtOnce = options.hashes > 0 ? int(options.hashes) : std::max(1, options.front.workerThreads / 4);
+    ScoreService service(*store, options.motd, kDefaultPasswordCost, logins);
     // The checks step the game's rules: set up before any thread starts.
     ReplayChecker checker = MakeGameReplayChecker(options.gameData.empty() ? DefaultGameData() : options.gameData, error);
     std::unique_ptr<ReplayVerifier> verifier;
-    if (checker) verifier = std::make_unique<ReplayVerifier>(*store, std::move(checker), size_t(options.verifyQueue));
+    CheckShares shares;
+    shares.queued = size_t(options.verifyQueue);
+    if (checker)
+        verifier = std::make_unique<ReplayVerifier>(*store, std::move(checker), shares, MakeGameReplayHeaderReader());
     else if (options.verifiedOnly) {
         std::cerr << "heron_score_server: --verified-only needs the replay checks: " << error << "\n";
         return 1;

@@ -6,3 +6,5 @@ ReplayChecker MakeGameReplayChecker(const std::string&, std::string& error) {
     error = "this server was built without the game, so it cannot check replays";
     return {};
 }
+
+ReplayHeaderReader MakeGameReplayHeaderReader() { return {}; }

@@ -39,6 +39,8 @@ constexpr const char* kSchema =
     " record_id BIGINT PRIMARY KEY REFERENCES records(id),"
     " digest TEXT NOT NULL UNIQUE, bytes BYTEA NOT NULL,"
     " verified BIGINT NOT NULL DEFAULT extract(epoch FROM now())::BIGINT);"
+    // The size a replay's world was built for, added after the replays began.
+    "ALTER TABLE replays ADD COLUMN IF NOT EXISTS played_size TEXT NOT NULL DEFAULT '';"
     "COMMIT;";
 
 struct PreparedStatement {
@@ -47,16 +49,19 @@ struct PreparedStatement {
 };
 
 // The records a table lists: each account's best game, best first; among equal
-// scores the earlier game. Only verified ones when verifiedOnly says so.
+// scores the one the server received first (never the client's own time,
+// which anyone can set). Only verified ones when verifiedOnly says so.
 std::string ListedRecords(const char* columns, bool verifiedOnly) {
     return std::string("SELECT ") + columns + " FROM ("
-           " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, played_at ASC, id ASC) AS rank"
+           " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, received ASC, id ASC) AS rank"
            " FROM records WHERE week = $1 AND table_no = $2" +
            (verifiedOnly ? " AND id IN (SELECT record_id FROM replays)" : "") +
-           ") AS best WHERE rank = 1 ORDER BY score DESC, played_at ASC, id ASC";
+           ") AS best WHERE rank = 1 ORDER BY score DESC, received ASC, id ASC";
 }
 
-constexpr const char* kListedColumns = "score, name, badges, played_at, level, mode, flags, quit, bests";
+constexpr const char* kListedColumns =
+    "score, name, badges, played_at, level, mode, flags, quit, bests,"
+    " COALESCE((SELECT played_size FROM replays WHERE record_id = best.id), '')";
 
 std::string ListedReplaySql(bool verifiedOnly) {
     return "SELECT replays.bytes FROM (" + ListedRecords("id", verifiedOnly) +
@@ -73,8 +78,10 @@ const PreparedStatement kStatements[] = {
     {"top_records", ListedRecords(kListedColumns, false) + " LIMIT $3"},
     {"top_verified_records", ListedRecords(kListedColumns, true) + " LIMIT $3"},
     {"record_id",
-     "SELECT id FROM records WHERE account_id = $1 AND week = $2 AND table_no = $3 AND played_at = $4 AND score = $5"},
-    {"add_replay", "INSERT INTO replays (record_id, digest, bytes) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
+     "SELECT id, name, badges, level, mode, flags, quit, bests FROM records"
+     " WHERE account_id = $1 AND week = $2 AND table_no = $3 AND played_at = $4 AND score = $5"},
+    {"add_replay",
+     "INSERT INTO replays (record_id, digest, bytes, played_size) VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING"},
     {"replay_of_digest", "SELECT record_id FROM replays WHERE digest = $1"},
     {"listed_replay", ListedReplaySql(false)},
     {"listed_verified_replay", ListedReplaySql(true)},
@@ -254,8 +261,17 @@ private:
                               Parameters().Number(accountId).Number(week).Number(table).Number(r.timestamp).Number(r.score));
         if (!id->ok() || id->rows() != 1) return KeptReplay::Failed;
         const int64_t recordId = id->Int(0, 0);
+        GameRecord kept;
+        kept.name = id->Bytes(0, 1);
+        kept.badges = static_cast<int32_t>(id->Int(0, 2));
+        kept.level = static_cast<int32_t>(id->Int(0, 3));
+        kept.mode = static_cast<int32_t>(id->Int(0, 4));
+        kept.flags = static_cast<int32_t>(id->Int(0, 5));
+        kept.quit = static_cast<int32_t>(id->Int(0, 6));
+        ReadBests(id->Text(0, 7), kept);
+        if (!SameGameFields(kept, r)) return KeptReplay::Differs;
         // A record keeps the first replay that proved it: a second one is let go, the record still kept.
-        if (!RunOn(c, "add_replay", Parameters().Number(recordId).Text(digest).Bytes(replay))->ok())
+        if (!RunOn(c, "add_replay", Parameters().Number(recordId).Text(digest).Bytes(replay).Text(r.playedSize))->ok())
             return KeptReplay::Failed;
         const auto owner = RunOn(c, "replay_of_digest", Parameters().Text(digest));
         if (!owner->ok()) return KeptReplay::Failed;
@@ -277,6 +293,7 @@ private:
             r.flags = static_cast<int32_t>(rows->Int(i, 6));
             r.quit = static_cast<int32_t>(rows->Int(i, 7));
             ReadBests(rows->Text(i, 8), r);
+            r.playedSize = rows->Text(i, 9);
             found.push_back(r);
         }
         return found;

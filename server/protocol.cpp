@@ -138,6 +138,9 @@ std::optional<Submission> ReadSubmissionPayload(const std::string& payload) {
 bool ValidName(const std::string& name) {
     if (!LoginText(name, kShortestLoginText, kLongestLoginName) || name.front() == ' ' || name.back() == ' ')
         return false;
+    // Codes the tables drop (127 to 159) would let a name pass for another once listed.
+    for (const char c : name)
+        if (!Showable(static_cast<unsigned char>(c))) return false;
     return name.find_first_of(kReplacedInLogins) == std::string::npos;
 }
 
@@ -175,7 +178,10 @@ std::string TableText(const std::vector<GameRecord>& records) {
         // Names kept before these rules came in are made safe on the way out.
         text += std::to_string(r.score) + "|" + TableName(r.name, "") + "|" + std::to_string(r.badges) + "|" +
                 std::to_string(r.timestamp) + "|" + std::to_string(r.level) + "|" + std::to_string(r.mode) + "|" +
-                std::to_string(r.flags) + "|" + std::to_string(r.quit) + "\n";
+                std::to_string(r.flags) + "|" + std::to_string(r.quit);
+        // A proved record says the size its world was built for; the game reads eight fields and passes over it.
+        if (!r.playedSize.empty()) text += "|" + r.playedSize;
+        text += "\n";
         for (size_t k = 1; k <= 30; ++k) {
             if (k > 1) text += "|";
             text += std::to_string(r.best[k]);

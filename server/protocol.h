@@ -32,7 +32,7 @@ std::optional<Credentials> ReadLoginPayload(const std::string& payload);
 std::optional<Submission> ReadSubmissionPayload(const std::string& payload);
 
 // Within the login bounds the game checks before sending (scores/login_rules.h),
-// of codes 32 to 255 as the game's text fields take them, none of the
+// of codes 32 to 126 and 160 to 255 (the ones a table can show), none of the
 // characters the game replaces in login texts, no "|", no space at either end.
 bool ValidName(const std::string& name);
 // Within the login bounds, codes 32 to 255, no "|".

@@ -14,11 +14,14 @@ const ServiceReply kRefused{400, "REFUSED"};
 const ServiceReply kUnknownWeek{404, "UNKNOWN WEEK"};
 const ServiceReply kStoreFailed{503, "TRY AGAIN LATER"};
 const ServiceReply kNoReplay{404, "NO REPLAY"};
+const ServiceReply kHashesBusy{503, "BUSY"};
+const ServiceReply kTooManyTries{429, "TOO MANY TRIES"};
+const ServiceReply kTooManyNewNames{429, "TOO MANY NEW NAMES"};
 
 }  // namespace
 
-ScoreService::ScoreService(ScoreStore& store, std::string motdPath, PasswordCost cost)
-    : store_(store), motdPath_(std::move(motdPath)), cost_(cost) {}
+ScoreService::ScoreService(ScoreStore& store, std::string motdPath, PasswordCost cost, LoginLimits limits)
+    : store_(store), motdPath_(std::move(motdPath)), cost_(cost), guard_(limits) {}
 
 std::string ScoreService::MessageOfTheDay() const {
     std::vector<std::string> lines;
@@ -31,26 +34,45 @@ std::string ScoreService::MessageOfTheDay() const {
     return MessageOfTheDayText(lines);
 }
 
-std::optional<Account> ScoreService::CheckPassword(const Credentials& who) {
+std::optional<Account> ScoreService::CheckPassword(const Credentials& who, ServiceReply& refusal) {
+    refusal = kWrongPassword;
     auto account = store_.FindAccount(who.name);
     if (!account) return std::nullopt;
+    // A player who passed lately goes on playing even while guesses keep the name refused.
     const bool remembered = passed_.Holds(who.name, who.password, account->passwordHash);
     metrics_.CountCache("login", remembered);
     if (remembered) return account;
-    if (!PasswordMatches(who.password, account->passwordHash)) {
-        passed_.Forget(who.name);
+    if (guard_.Locked(who.name)) {
+        refusal = kTooManyTries;
         return std::nullopt;
     }
+    const LoginGuard::HashTurn turn = guard_.TakeHashTurn();
+    if (!turn) {
+        refusal = kHashesBusy;
+        return std::nullopt;
+    }
+    // A wrong guess leaves the player's remembered login alone: guesses must not log them out.
+    if (!PasswordMatches(who.password, account->passwordHash)) {
+        guard_.Failed(who.name);
+        return std::nullopt;
+    }
+    guard_.Passed(who.name);
     passed_.Remember(who.name, who.password, account->passwordHash);
     return account;
 }
 
-ServiceReply ScoreService::Login(int week, const std::string& payload) {
+ServiceReply ScoreService::Login(int week, const std::string& payload, const std::string& address) {
     if (week != kGameWeek) return kUnknownWeek;
     const auto who = ReadLoginPayload(payload);
     if (!who || !ValidName(who->name) || !ValidPassword(who->password)) return kWrongPassword;
     if (!store_.FindAccount(who->name)) {
-        const std::string hash = HashPassword(who->password, cost_);
+        if (!guard_.MayRegister(address)) return kTooManyNewNames;
+        std::string hash;
+        {
+            const LoginGuard::HashTurn turn = guard_.TakeHashTurn();
+            if (!turn) return kHashesBusy;
+            hash = HashPassword(who->password, cost_);
+        }
         if (hash.empty()) {
             metrics_.CountStoreError();
             return kStoreFailed;
@@ -58,7 +80,8 @@ ServiceReply ScoreService::Login(int week, const std::string& payload) {
         // Two first logins of one name at once: the second finds it taken and is checked below.
         if (store_.CreateAccount(who->name, hash)) return {200, "Welcome!|" + MessageOfTheDay()};
     }
-    if (!CheckPassword(*who)) return kWrongPassword;
+    ServiceReply refusal;
+    if (!CheckPassword(*who, refusal)) return refusal;
     return {200, "Password Correct|" + MessageOfTheDay()};
 }
 
@@ -66,8 +89,9 @@ ServiceReply ScoreService::Submit(int week, const std::string& payload) {
     if (week != kGameWeek) return kUnknownWeek;
     const auto submission = ReadSubmissionPayload(payload);
     if (!submission) return kRefused;
-    const auto account = CheckPassword(submission->who);
-    if (!account) return kWrongPassword;
+    ServiceReply refusal;
+    const auto account = CheckPassword(submission->who, refusal);
+    if (!account) return refusal;
     if (!ValidRecord(submission->record)) return kRefused;
     const int table = TableNumberOf(submission->record);
     if (!store_.AddRecord(account->id, week, table, submission->record)) {
@@ -104,18 +128,34 @@ void ScoreService::UseReplays(ReplayVerifier* verifier, bool verifiedOnly) {
     });
 }
 
-ServiceReply ScoreService::SubmitReplay(int week, const std::string& payload, const std::string& replay) {
+ServiceReply ScoreService::SubmitReplay(int week, const std::string& payload, const std::string& replay,
+                                        const std::string& address) {
     if (week != kGameWeek) return kUnknownWeek;
     const auto submission = ReadSubmissionPayload(payload);
     if (!submission) return kRefused;
-    const auto account = CheckPassword(submission->who);
-    if (!account) return kWrongPassword;
+    ServiceReply refusal;
+    const auto account = CheckPassword(submission->who, refusal);
+    if (!account) return refusal;
     if (!ValidRecord(submission->record) || replay.empty()) return kRefused;
     if (replay.size() > kLongestReplayUpload) return {413, "TOO LARGE"};
     if (verifier_ == nullptr) return {503, "NOT CHECKING"};
-    ReplayJob job{account->id, week, TableNumberOf(submission->record), submission->record, replay};
-    if (!verifier_->Offer(std::move(job))) return {503, "BUSY"};
-    return {202, "QUEUED"};
+    ReplayJob job;
+    job.accountId = account->id;
+    job.address = address;
+    job.week = week;
+    job.table = TableNumberOf(submission->record);
+    job.record = submission->record;
+    job.bytes = replay;
+    std::string problem;
+    switch (verifier_->Offer(std::move(job), &problem)) {
+        case ReplayVerifier::Offered::Queued: return {202, "QUEUED"};
+        case ReplayVerifier::Offered::Refused:
+            metrics_.CountVerification("refused");
+            return {400, "REFUSED: " + problem};
+        case ReplayVerifier::Offered::Busy: return {503, "BUSY"};
+        case ReplayVerifier::Offered::OverBudget: return {429, "TOO MANY CHECKS"};
+    }
+    return {503, "BUSY"};
 }
 
 ServiceReply ScoreService::ListedReplay(int week, int table, int rank) {

@@ -34,20 +34,27 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS replays ("
     " record_id INTEGER PRIMARY KEY REFERENCES records(id),"
     " digest TEXT NOT NULL UNIQUE, bytes BLOB NOT NULL,"
-    " verified INTEGER NOT NULL DEFAULT (strftime('%s','now')))",
+    " verified INTEGER NOT NULL DEFAULT (strftime('%s','now')),"
+    " played_size TEXT NOT NULL DEFAULT '')",
 };
 
+// Added to the replays after they began: a database from before gets it at opening.
+constexpr const char* kPlayedSizeColumn = "ALTER TABLE replays ADD COLUMN played_size TEXT NOT NULL DEFAULT ''";
+
 // The records a table lists: each account's best game, best first; among equal
-// scores the earlier game. Only verified ones when filter says so.
+// scores the one the server received first (never the client's own time,
+// which anyone can set). Only verified ones when verifiedOnly says so.
 std::string ListedRecords(const char* columns, bool verifiedOnly) {
     return std::string("SELECT ") + columns + " FROM ("
-           " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, timestamp ASC, id ASC) AS rank"
+           " SELECT *, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY score DESC, received ASC, id ASC) AS rank"
            " FROM records WHERE week = ?1 AND table_no = ?2" +
            (verifiedOnly ? " AND id IN (SELECT record_id FROM replays)" : "") +
-           ") WHERE rank = 1 ORDER BY score DESC, timestamp ASC, id ASC";
+           ") AS best WHERE rank = 1 ORDER BY score DESC, received ASC, id ASC";
 }
 
-constexpr const char* kListedColumns = "score, name, badges, timestamp, level, mode, flags, quit, bests";
+constexpr const char* kListedColumns =
+    "score, name, badges, timestamp, level, mode, flags, quit, bests,"
+    " COALESCE((SELECT played_size FROM replays WHERE record_id = best.id), '')";
 
 std::string ListedReplaySql(bool verifiedOnly) {
     return "SELECT replays.bytes FROM (" + ListedRecords("id", verifiedOnly) +
@@ -116,10 +123,11 @@ public:
                      " ON CONFLICT DO NOTHING"),
           topRecords_(db, ListedRecords(kListedColumns, false) + " LIMIT ?3"),
           topVerifiedRecords_(db, ListedRecords(kListedColumns, true) + " LIMIT ?3"),
-          recordId_(db, "SELECT id FROM records WHERE account_id = ?1 AND week = ?2 AND table_no = ?3"
-                        " AND timestamp = ?4 AND score = ?5"),
+          recordId_(db, "SELECT id, name, badges, level, mode, flags, quit, bests FROM records"
+                        " WHERE account_id = ?1 AND week = ?2 AND table_no = ?3 AND timestamp = ?4 AND score = ?5"),
           replayOfDigest_(db, "SELECT record_id FROM replays WHERE digest = ?1"),
-          addReplay_(db, "INSERT INTO replays (record_id, digest, bytes) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING"),
+          addReplay_(db, "INSERT INTO replays (record_id, digest, bytes, played_size) VALUES (?1, ?2, ?3, ?4)"
+                         " ON CONFLICT DO NOTHING"),
           listedReplay_(db, ListedReplaySql(false)),
           listedVerifiedReplay_(db, ListedReplaySql(true)),
           countRecords_(db, "SELECT COUNT(*) FROM records WHERE week = ?1 AND table_no = ?2 AND score = ?3"
@@ -214,6 +222,7 @@ private:
             q.Bind(5, r.score);
             if (q.Step() != SQLITE_ROW) return KeptReplay::Failed;
             recordId = q.Int(0);
+            if (!SameGameFields(KeptFields(q), r)) return KeptReplay::Differs;
         }
         {
             Use q(replayOfDigest_);
@@ -226,7 +235,21 @@ private:
         q.Bind(1, recordId);
         q.Bind(2, digest);
         q.BindBlob(3, replay);
+        q.Bind(4, r.playedSize);
         return q.Step() == SQLITE_DONE ? KeptReplay::Kept : KeptReplay::Failed;
+    }
+
+    // The fields of a kept record as recordId_ reads them, after its id.
+    static GameRecord KeptFields(Use& q) {
+        GameRecord kept;
+        kept.name = q.Text(1);
+        kept.badges = static_cast<int32_t>(q.Int(2));
+        kept.level = static_cast<int32_t>(q.Int(3));
+        kept.mode = static_cast<int32_t>(q.Int(4));
+        kept.flags = static_cast<int32_t>(q.Int(5));
+        kept.quit = static_cast<int32_t>(q.Int(6));
+        ReadBests(q.Text(7), kept);
+        return kept;
     }
 
     bool InsertRecord(int64_t accountId, int week, int table, const GameRecord& r) {
@@ -263,6 +286,7 @@ private:
             r.flags = static_cast<int32_t>(q.Int(6));
             r.quit = static_cast<int32_t>(q.Int(7));
             ReadBests(q.Text(8), r);
+            r.playedSize = q.Text(9);
             found.push_back(r);
         }
         return found;
@@ -293,6 +317,17 @@ std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string
             error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
             sqlite3_close_v2(db);
             return nullptr;
+        }
+    }
+    {
+        Statement probe(db, "SELECT played_size FROM replays LIMIT 0");
+        if (!probe.ok()) {
+            Statement add(db, kPlayedSizeColumn);
+            if (!add.ok() || sqlite3_step(add.get()) != SQLITE_DONE) {
+                error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
+                sqlite3_close_v2(db);
+                return nullptr;
+            }
         }
     }
     auto store = std::make_unique<SqliteStore>(db);

@@ -128,7 +128,10 @@ ReplayOutcome PlayOrchardRecording(const Replay& replay, ReplayMode mode) {
     const bool watched = mode != ReplayMode::Check;
     for (const uint16_t word : replay.frames) {
         if (game.endCode != 0) break;
+        // Once the round is over the basket stays where it is.
+        const uint16_t bitsRead = game.phase == phase::Over ? 0 : kAllInputBits;
         RunFrame(InputFromWord(word), mode == ReplayMode::Watch, watched);
+        NoteInputRead(outcome, word, bitsRead);
         ++outcome.frames;
         if (FinishPlaybackFrame(mode, mouseGame)) break;  // the watcher quit
     }

@@ -80,5 +80,7 @@ float GroundY(const OrchardState& state);
 // The input as a recording keeps it: left 1, right 2, dash 4.
 uint16_t InputWord(const OrchardInput& input);
 OrchardInput InputFromWord(uint16_t word);
+// Every bit a recording's input word uses: left, right and dash.
+inline constexpr uint16_t kAllInputBits = 1 | 2 | 4;
 
 }  // namespace orchard

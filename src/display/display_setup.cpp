@@ -110,20 +110,19 @@ void BuildModeListFrom(const std::vector<platform::DisplayMode>& modes) {
 
 void ChooseVirtualResolution() {
     Settings[setting::widescreen] = 0;
-    virtualWidth = 1280;
-    virtualHeight = 960;
+    VirtualSize chosen = kVirtualSizes[0];
     if (displayHeight == displayWidth * 9 / 16) {
         Settings[setting::widescreen] = 1;
-        virtualWidth = 1600;
-        virtualHeight = 900;
+        chosen = kVirtualSizes[1];
         Log("\tWidescreen mode!");
     }
     if (displayHeight == displayWidth * 10 / 16) {
         Settings[setting::widescreen] = 1;
-        virtualWidth = 1440;
-        virtualHeight = 900;
+        chosen = kVirtualSizes[2];
         Log("\tWidescreen mode B (10:16)!");
     }
+    virtualWidth = chosen.width;
+    virtualHeight = chosen.height;
     platform::SetVirtualResolution(virtualWidth, virtualHeight);
 }
 

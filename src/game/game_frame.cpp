@@ -29,6 +29,15 @@ GameInput InputFromWord(uint16_t word) {
     return input;
 }
 
+uint16_t InputBitsRead(int phaseBefore, int phaseAfter) {
+    uint16_t bits = 0;
+    if (phaseBefore == gamephase::Ready) bits |= kDiveBit;
+    // The frame a dive starts steers already.
+    if (phaseBefore == gamephase::Diving || (phaseBefore == gamephase::Ready && phaseAfter != gamephase::Ready))
+        bits |= kLeftBit | kRightBit;
+    return bits;
+}
+
 void RunGameFrame(GameState& state, const GameInput& input) {
     ClearFrame(1);
     ResetDrawState();

@@ -62,7 +62,9 @@ ReplayOutcome PlayRecordedGame(const Replay& replay, ReplayMode mode) {
     SetUpGame(game, currentGameMode);
     for (const uint16_t word : replay.frames) {
         if (game.endCode != 0) break;
+        const int phaseBefore = game.phase;
         RunGameFrame(game, InputFromWord(word));
+        NoteInputRead(outcome, word, InputBitsRead(phaseBefore, game.phase));
         ++outcome.frames;
         if (FinishPlaybackFrame(mode, mouseGame)) break;  // the watcher quit
     }

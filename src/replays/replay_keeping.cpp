@@ -41,10 +41,20 @@ Replay StartRecording() {
     return replay;
 }
 
-bool ReadRecordedConditions(const Replay& replay, RecordedConditions& conditions) {
-    return ReadNumber(replay.Condition("path"), 0, kPathCount - 1, conditions.path) &&
-           ReadNumber(replay.Condition("virtualWidth"), 1, kLargestVirtualSide, conditions.virtualWidth) &&
-           ReadNumber(replay.Condition("virtualHeight"), 1, kLargestVirtualSide, conditions.virtualHeight);
+bool ReadRecordedConditions(const Replay& replay, RecordedConditions& conditions, std::string* problem) {
+    const auto refuse = [&](const std::string& why) {
+        if (problem) *problem = why;
+        return false;
+    };
+    if (!ReadNumber(replay.Condition("path"), 0, kPathCount - 1, conditions.path))
+        return refuse("it does not say which of the game's paths it was played on");
+    if (!ReadNumber(replay.Condition("virtualWidth"), 1, kLargestVirtualSide, conditions.virtualWidth) ||
+        !ReadNumber(replay.Condition("virtualHeight"), 1, kLargestVirtualSide, conditions.virtualHeight))
+        return refuse("it does not say the size its world was built for");
+    for (const VirtualSize& size : kVirtualSizes)
+        if (size.width == conditions.virtualWidth && size.height == conditions.virtualHeight) return true;
+    return refuse("its world was built for " + std::to_string(conditions.virtualWidth) + "x" +
+                  std::to_string(conditions.virtualHeight) + ", a size the game never plays at");
 }
 
 void KeepRecording(const Replay& replay) {

@@ -20,9 +20,12 @@ void KeepRecording(const Replay& replay);
 std::string LastReplayFile();
 std::string BestReplayFile(int path);  // path as the title screen counts them, from 0
 
-// The conditions every recording holds, read back; false when one is missing or no number.
+// The conditions every recording holds, read back. False, with the reason in
+// problem when one is given, when one is missing or is not one the game can
+// make: a path it has, a virtual size a display setup can choose. A world
+// built from anything else was never played, however well it scores.
 struct RecordedConditions {
     int path = 0;
     int virtualWidth = 0, virtualHeight = 0;
 };
-bool ReadRecordedConditions(const Replay& replay, RecordedConditions& conditions);
+bool ReadRecordedConditions(const Replay& replay, RecordedConditions& conditions, std::string* problem = nullptr);

@@ -46,6 +46,11 @@ private:
 
 }  // namespace
 
+void NoteInputRead(ReplayOutcome& outcome, uint16_t word, uint16_t bitsRead) {
+    outcome.playedInputs.push_back(uint16_t(word & bitsRead));
+    if (bitsRead != 0) outcome.playedFrames = outcome.playedInputs.size();
+}
+
 bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome) {
     RecordedConditions recorded;
     if (!ReadRecordedConditions(replay, recorded) || !PluggedGamePlaysRecordings()) return false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "replays/replay.h"
 
@@ -19,7 +20,17 @@ struct ReplayOutcome {
     int32_t score = 0;      // the score after the last of them
     bool finished = false;  // the game reached its own end (it was not quit or cut short)
     bool playable = true;   // false: the game could not load what its rules need
+    // The game as played: each stepped frame's input word with the bits the
+    // rules did not read cleared. Only the first playedFrames count: past the
+    // last frame whose input the rules read, nothing the input says can change
+    // the game. Two recordings with equal conditions and equal played inputs
+    // are the same game, however their files differ.
+    std::vector<uint16_t> playedInputs;
+    size_t playedFrames = 0;
 };
+
+// Notes a stepped frame's input and the bits of it the game's rules read.
+void NoteInputRead(ReplayOutcome& outcome, uint16_t word, uint16_t bitsRead);
 
 // Plays a recording with the game that is plugged in, on the recorded path at
 // the recorded virtual size; the chosen path and the display's size are put

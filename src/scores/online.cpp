@@ -1,8 +1,11 @@
 #include "scores/online.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "audio/effects.h"
+#include "display/notifications.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "replays/replay.h"
@@ -13,6 +16,7 @@
 #include "scores/record_line.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
+#include "shell/clock.h"
 #include "shell/identity.h"
 #include "shell/text_fields.h"
 
@@ -26,6 +30,7 @@ int refreshState = kRefreshIdle;
 int submittedCount = 0;
 std::array<std::string, 20> motdLines;
 int motdCount = 0;
+std::string loginServerRefusal;
 
 namespace {
 
@@ -42,6 +47,66 @@ constexpr int kOnlineEffect = 99;
 const std::string kSubmissionSeparator = ";]*-\xA3?O27pO8%";
 
 bool LoginRefused() { return LoginRefusal(loginName, loginPassword) != nullptr; }
+
+// A replay the server was too busy to take, with the payload it went with.
+struct PendingReplay {
+    std::string payload, bytes;
+    int32_t sentMs = 0;
+    uint32_t waitMs = 0;
+    int busyAnswers = 0;
+};
+std::optional<PendingReplay> pendingReplay;
+// The first wait after a busy answer, doubled after each further one up to the
+// longest; after the last try the replay goes with the player's next refresh.
+constexpr uint32_t kFirstResendWaitMs = 30 * 1000, kLongestResendWaitMs = 10 * 60 * 1000;
+constexpr int kResendTries = 6;
+
+// The server's reason, as the player may read it: printable, and short.
+std::string ShownReason(const std::string& text) {
+    std::string shown;
+    for (const char c : text.substr(0, 80))
+        if (c >= 32 && c <= 126) shown += c;
+    return Trim(shown);
+}
+
+std::string PostReplay(const std::string& payload, const std::string& bytes) {
+    Thttp http;
+    std::string reply;
+    if (http.Open(scoreServerHost, 0, scoreServerPort))
+        reply = http.PostBytes("/zidedor/replay.php?Week=" + std::to_string(Identity().weekNumber) + "&Input=" + payload,
+                               bytes);
+    http.Close();
+    return ReplyBody(reply);
+}
+
+// What the player is told of a replay's answer, and whether it must go again.
+void HandleReplayAnswer(const std::string& answer, const std::string& payload, const std::string& bytes) {
+    const bool busy = answer.rfind("BUSY", 0) == 0 || answer.rfind("TOO MANY CHECKS", 0) == 0;
+    if (answer.rfind("REFUSED", 0) == 0) {
+        const size_t colon = answer.find(':');
+        const std::string why = colon == std::string::npos ? "" : ShownReason(answer.substr(colon + 1));
+        AddNotification("The score server refused your replay" + (why.empty() ? "" : ": " + why), 1);
+    }
+    if (!busy) {
+        pendingReplay.reset();
+        return;
+    }
+    PendingReplay next = pendingReplay && pendingReplay->bytes == bytes ? *pendingReplay : PendingReplay{};
+    next.payload = payload;
+    next.bytes = bytes;
+    next.sentMs = ClockMs();
+    next.busyAnswers += 1;
+    if (next.busyAnswers > kResendTries) {
+        pendingReplay.reset();
+        AddNotification("The score server is still busy: your replay goes with your next refresh", 1);
+        return;
+    }
+    next.waitMs = kFirstResendWaitMs;
+    for (int k = 1; k < next.busyAnswers && next.waitMs < kLongestResendWaitMs; ++k) next.waitMs *= 2;
+    next.waitMs = std::min(next.waitMs, kLongestResendWaitMs);
+    pendingReplay = next;
+    AddNotification("The score server is busy: your replay will be sent again", 1);
+}
 
 // Cleaned as every frame, and the name's spaces at either end dropped: the
 // server keeps no name that starts or ends with one. Done only on sending,
@@ -158,18 +223,26 @@ std::string FetchTable(int tableNumber) {
     return Request("/zidedor/tables/" + WeekText() + "/" + std::to_string(tableNumber) + ".txt");
 }
 
-void SendBestReplay(const std::string& payload) {
-    if (!localBest || LoginRefused()) return;
+std::string SendBestReplay(const std::string& payload) {
+    if (!localBest || LoginRefused()) return {};
     std::string bytes;
     Replay replay;
     if (platform::ReadFileBytes(BestReplayFile(currentGameMode), kReplayMaxBytes, bytes) != platform::FileRead::Read ||
         DecodeReplay(bytes, replay) != ReplayProblem::None || replay.score != localBest->Score)
-        return;
-    Thttp http;
-    if (http.Open(scoreServerHost, 0, scoreServerPort))
-        http.PostBytes("/zidedor/replay.php?Week=" + WeekText() + "&Input=" + payload, bytes);
-    http.Close();
+        return {};
+    const std::string answer = PostReplay(payload, bytes);
+    HandleReplayAnswer(answer, payload, bytes);
+    return answer;
 }
+
+void ResendReplayWhenDue() {
+    if (!pendingReplay || loggedIn != 1 || platform::ElapsedMs(pendingReplay->sentMs, ClockMs()) < pendingReplay->waitMs)
+        return;
+    const PendingReplay due = *pendingReplay;
+    HandleReplayAnswer(PostReplay(due.payload, due.bytes), due.payload, due.bytes);
+}
+
+bool ReplayResendPending() { return pendingReplay.has_value(); }
 
 std::string FetchListedReplay(int tableNumber, int rank, std::string& problem) {
     Thttp http;
@@ -212,7 +285,12 @@ bool TryLogin() {
     refreshState = kRefreshIdle;
     CleanBeforeSending();  // before the payload is made, so what is sent is what is shown
     const std::string body = LoginRequest(LoginPayload());
-    if (body.compare(0, 16, "Password Correct") != 0 && body.compare(0, 8, "Welcome!") != 0) return false;
+    loginServerRefusal.clear();
+    if (body.compare(0, 16, "Password Correct") != 0 && body.compare(0, 8, "Welcome!") != 0) {
+        for (const char* said : {"BUSY", "TOO MANY TRIES", "TOO MANY NEW NAMES"})
+            if (body == said) loginServerRefusal = said;
+        return false;
+    }
     loggedIn = 1;
     loginFailed = 0;
     refreshState = kRefreshPurgeDue;
@@ -260,5 +338,7 @@ void ResetOnline() {
     loggedIn = loginFailed = refreshState = submittedCount = 0;
     motdLines.fill({});
     motdCount = 0;
+    loginServerRefusal.clear();
+    pendingReplay.reset();
     ResetLoginForm();
 }

@@ -52,8 +52,20 @@ std::string FetchTable(int tableNumber);
 
 // The proof of a submitted record: the kept best game of the chosen path,
 // sent with the submission's payload, only when it reached the local best's
-// score. Its answer is not read.
-void SendBestReplay(const std::string& payload);
+// score. Returns the server's answer ("QUEUED", "BUSY", "REFUSED: why", ...),
+// empty when nothing was sent or nothing came back. A refusal is told to the
+// player; a server too busy to take it gets it again later, by
+// ResendReplayWhenDue.
+std::string SendBestReplay(const std::string& payload);
+// Every title frame while online: sends again a replay the server was too
+// busy to take, once its wait is over, waiting longer after each busy answer.
+void ResendReplayWhenDue();
+// True while a replay waits to be sent again (tests).
+bool ReplayResendPending();
+// What the server said when the last login failed for a reason of its own
+// (busy, too many tries, too many new names), for the login form; empty when
+// it was the password or no answer came.
+extern std::string loginServerRefusal;
 // The replay file of the record listed at rank (from 1) of a server table;
 // empty, with a message for the player in problem, when there is none.
 std::string FetchListedReplay(int tableNumber, int rank, std::string& problem);

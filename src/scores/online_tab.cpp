@@ -24,6 +24,14 @@ constexpr int kOnlineEffect = 99;
 constexpr int kFieldWidth = 200, kFieldHeight = 30;
 
 int previousActiveField = kNoActiveField;
+
+// The login form's red line for what the server said.
+const char* ServerRefusalText(const std::string& said) {
+    if (said == "BUSY") return "SERVER BUSY, TRY AGAIN";
+    if (said == "TOO MANY TRIES") return "TOO MANY TRIES, WAIT";
+    if (said == "TOO MANY NEW NAMES") return "TOO MANY NEW NAMES";
+    return nullptr;
+}
 // The Enter that left a field, until it is let go: it must not also start a game.
 bool enterLeftField = false;
 
@@ -99,6 +107,7 @@ void DrawLoginForm(int x) {
     if (loginFailed == 1) {
         SetColourAlpha(255, 0, 0);
         const char* refusal = LoginRefusal(loginName, loginPassword);
+        if (!refusal && !loginServerRefusal.empty()) refusal = ServerRefusalText(loginServerRefusal);
         DrawTextAligned(x + 10, virtualHeight - 242, refusal ? refusal : "WRONG PASSWORD", 0, 0);
     }
 
@@ -193,6 +202,7 @@ void DrawOnlineTable(int x, int w, bool tabShown) {
 
 void OnlineTableFrame(int x, int w, bool tabShown) {
     if (!platform::KeyDown(key::Enter)) enterLeftField = false;
+    ResendReplayWhenDue();
     DrawOnlineTable(x, w, tabShown);
     if (loggedIn == 1 && tabShown) TrimOldGames(onlineScores, -1 - currentGameMode, currentLevel, currentGameFlags);
     // A refresh asked for this frame empties the selection's entries; the fetch follows next frame.

@@ -32,8 +32,8 @@ bool ReadReplayOrSay(const std::string& file, Replay& replay, RecordedConditions
         std::cerr << GameTitle() << ": " << problem << "\n";
         return false;
     }
-    if (ReadRecordedConditions(replay, recorded)) return true;
-    std::cerr << GameTitle() << ": " << file << " does not say which path it was played on\n";
+    if (ReadRecordedConditions(replay, recorded, &problem)) return true;
+    std::cerr << GameTitle() << ": " << file << " cannot be played: " << problem << "\n";
     return false;
 }
 

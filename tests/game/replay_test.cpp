@@ -229,6 +229,10 @@ TEST_F(ReplayTest, TheProgramChecksAKeptGameAndRefusesForgedOrDamagedOnes) {
     Replay noPath = kept;
     noPath.conditions.clear();
     ASSERT_TRUE(SaveReplay("nopath.rpl", noPath));
+    // A world narrower than any display makes puts every target in the bird's way.
+    Replay narrow = kept;
+    narrow.conditions = {{"path", "1"}, {"virtualWidth", "460"}, {"virtualHeight", "960"}};
+    ASSERT_TRUE(SaveReplay("narrow.rpl", narrow));
 
     const struct {
         const char* file;
@@ -241,7 +245,8 @@ TEST_F(ReplayTest, TheProgramChecksAKeptGameAndRefusesForgedOrDamagedOnes) {
         {"damaged.rpl", 1, "", "damaged.rpl is damaged"},
         {"other.rpl", 1, "", "other.rpl is a replay of another game (#7 : Another Game)"},
         {"missing.rpl", 1, "", "No replay at missing.rpl"},
-        {"nopath.rpl", 1, "", "nopath.rpl does not say which path it was played on"},
+        {"nopath.rpl", 1, "", "nopath.rpl cannot be played: it does not say which of the game's paths"},
+        {"narrow.rpl", 1, "", "narrow.rpl cannot be played: its world was built for 460x960, a size the game never"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

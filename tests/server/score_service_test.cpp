@@ -120,7 +120,10 @@ TEST_F(ServiceTest, LoginBoundsMatchWhatTheFormLetsThrough) {
         {"five", std::string(64, 'p'), true},
         {"sixx", std::string(65, 'p'), false},
         {"Ren\xE9" "e", "pass", true},        // Latin-1, as the text fields take it
-        {"ctl\x85x", "pa\x90ss", true},    // codes 127 to 159 can be typed too
+        {"ctlx", "pa\x90ss", true},        // codes 127 to 159 can be typed too, and a password may hold them
+        {"ctl\x85x", "pass", false},       // but the tables drop them, so a name holding one could pass for another
+        {"del\x7Fx", "pass", false},
+        {"nbsp\xA0x", "pass", true},
         {"tail ", "pass", false},           // the game trims the name before sending
         {"in side", "p a s s ", true},
         {"tab\tx", "pass", false},

@@ -4,6 +4,7 @@
 // stepped once to learn the record an honest game of it would submit.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <future>
@@ -172,6 +173,156 @@ TEST_F(VerifiedTablesTest, AReplayProvesOneRecordOnlySoAnotherAccountCannotTakeI
     // A wrong password is refused before any check.
     EXPECT_EQ(service->SubmitReplay(kWeek, SubmissionPayload("alice", "guess", RecordTextOf(hers)), game.bytes).status,
               403);
+}
+
+// The replay's bytes with its input runs written otherwise than the game
+// writes them, the rest as EncodeReplay makes it: every count padded with a
+// group that adds nothing, or every run of more than one frame split in two.
+enum class Runs { Padded, Split };
+std::string EncodeWithRuns(const Replay& replay, Runs runs) {
+    const std::string plain = EncodeReplay(replay);
+    std::string body;
+    const auto putShort = [&](const std::string& text) {
+        body += char(text.size());
+        body += text;
+    };
+    const auto putU32 = [](std::string& out, uint32_t v) {
+        for (int k = 0; k < 4; ++k) out += char((v >> (8 * k)) & 0xFF);
+    };
+    putShort(replay.game);
+    putShort(replay.version);
+    body += char(replay.conditions.size());
+    for (const auto& [key, value] : replay.conditions) {
+        putShort(key);
+        putShort(value);
+    }
+    putU32(body, uint32_t(replay.score));
+    putU32(body, uint32_t(replay.frames.size()));
+    const auto putRun = [&](uint16_t word, uint32_t count) {
+        body += char(word & 0xFF);
+        body += char(word >> 8);
+        if (runs == Runs::Padded) {
+            body += char(0x80 | (count & 0x7F));
+            body += char(count >> 7);  // short runs: the second group is the rest, often nothing
+        } else {
+            for (; count >= 0x80; count >>= 7) body += char(0x80 | (count & 0x7F));
+            body += char(count);
+        }
+    };
+    for (size_t start = 0; start < replay.frames.size();) {
+        size_t end = start + 1;
+        while (end < replay.frames.size() && replay.frames[end] == replay.frames[start]) ++end;
+        const uint32_t count = uint32_t(end - start);
+        if (runs == Runs::Split && count > 1) {
+            putRun(replay.frames[start], 1);
+            putRun(replay.frames[start], count - 1);
+        } else {
+            putRun(replay.frames[start], count);
+        }
+        start = end;
+    }
+    std::string bytes = plain.substr(0, 5);  // the mark and the format, as the game writes them
+    putU32(bytes, uint32_t(body.size()));
+    bytes += body;
+    putU32(bytes, uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size()))));
+    return bytes;
+}
+
+TEST_F(VerifiedTablesTest, EditedCopiesOfAKeptGameAreTakenAndTheFirstReceivedRanksFirstOnATie) {
+    const HonestGame& game = Honest(0);
+    ASSERT_EQ(Send("alice", game.record, game.bytes).text, "QUEUED");
+    const Replay& kept = game.replay;
+    const auto edited = [&](auto change) {
+        Replay replay = kept;
+        change(replay);
+        return EncodeReplay(replay);
+    };
+    // The bird leaves the perch at frame 10 and lands within the last 281 frames.
+    const size_t lastFrame = kept.frames.size() - 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool finished = true;  // false: the record says the game was quit
+    } copies[] = {
+        {"another version", edited([](Replay& r) { r.version = "9.9.9"; })},
+        {"an extra condition", edited([](Replay& r) { r.conditions.emplace_back("colour", "blue"); })},
+        {"a repeated condition", edited([](Replay& r) { r.conditions.push_back(r.conditions.front()); })},
+        {"padded run lengths", EncodeWithRuns(kept, Runs::Padded)},
+        {"split runs", EncodeWithRuns(kept, Runs::Split)},
+        {"an input bit the rules never read", edited([](Replay& r) { for (auto& w : r.frames) w |= 0x100; })},
+        {"steering held on the perch", edited([](Replay& r) { for (size_t k = 0; k < 9; ++k) r.frames[k] |= 2; })},
+        {"dive held while diving and after landing",
+         edited([&](Replay& r) { for (size_t k = 30; k <= lastFrame; ++k) r.frames[k] |= 1; })},
+        {"a frame cut off the end", edited([](Replay& r) { r.frames.pop_back(); }), false},
+    };
+    GameRecord his = game.record;
+    his.name = "bobby";
+    his.timestamp -= 3600;  // he claims to have played it first
+    uint64_t taken = 0;
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        ASSERT_NE(copy.bytes, game.bytes);
+        GameRecord record = his;
+        record.quit = copy.finished ? 0 : 1;
+        record.timestamp -= int64_t(++taken);  // a record of its own each time
+        EXPECT_EQ(Send("bobby", record, copy.bytes).text, "QUEUED");
+        EXPECT_EQ(verifier->counts().taken, taken) << "the same game as alice's";
+        EXPECT_EQ(verifier->counts().kept, 1u);
+    }
+    // A game of his own with the same score: he dives one turn of the power bar later.
+    Replay later = kept;
+    later.frames.insert(later.frames.begin(), 24, 0);
+    const ReplayRun run = GameChecker()(EncodeReplay(later));
+    ASSERT_EQ(run.score, game.record.score) << "the bar comes round to the same power";
+    EXPECT_EQ(Send("bobby", his, EncodeReplay(later)).text, "QUEUED");
+    EXPECT_EQ(verifier->counts().kept, 2u);
+    const std::string table = Table(0);
+    const size_t alice = table.find("|wren|"), bobby = table.find("|bobby|");
+    ASSERT_NE(bobby, std::string::npos) << table;
+    EXPECT_LT(alice, bobby) << "the server received alice's first, whatever his record says\n" << table;
+}
+
+TEST_F(VerifiedTablesTest, OnlyWorldsTheGameMakesAreCheckedAndTheTableSaysWhichSize) {
+    const auto at = [](int width, int height) {
+        Replay replay = honest_replays::SweepingGame(0, 4 * 3600);
+        replay.conditions = {{"path", "0"}, {"virtualWidth", std::to_string(width)}, {"virtualHeight", std::to_string(height)}};
+        return replay;
+    };
+    // A world narrower than any display puts every target in the bird's way.
+    for (const auto& [width, height] : {std::pair{460, 960}, {1280, 900}, {1024, 768}, {16384, 16384}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const ReplayRun run = GameChecker()(EncodeReplay(at(width, height)));
+        EXPECT_FALSE(run.readable);
+        Replay replay = at(width, height);
+        replay.score = 100;
+        GameRecord record;
+        record.score = 100;
+        record.name = "wren";
+        record.timestamp = kWhen;
+        Send("alice", record, EncodeReplay(replay));
+        EXPECT_EQ(verifier->counts().kept, 0u);
+        EXPECT_EQ(Table(0), "");
+    }
+    const HonestGame wide = honest_replays::PlayHonestly(GameChecker(), at(1600, 900), "wren", kWhen);
+    ASSERT_GT(wide.record.score, 0);
+    Send("alice", wide.record, wide.bytes);
+    const std::string table = Table(0);
+    const std::string firstLine = table.substr(0, table.find('\n'));
+    EXPECT_EQ(firstLine.substr(firstLine.rfind('|')), "|1600x900") << table;
+}
+
+TEST_F(VerifiedTablesTest, AForgedPlainRecordIsNeverListedBesideAVerifiedReplay) {
+    const HonestGame& game = Honest(1);
+    // The same time and score as the honest game, with every other field at its most.
+    GameRecord forged = game.record;
+    forged.badges = 65535;
+    for (size_t k = 1; k <= 30; ++k) forged.best[k] = 2000000000;
+    EXPECT_EQ(service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordTextOf(forged))).text, "OK");
+    Send("alice", game.record, game.bytes);
+    EXPECT_EQ(verifier->counts().kept, 0u);
+    EXPECT_EQ(verifier->counts().refused, 1u);
+    EXPECT_EQ(Table(1), "");
+    EXPECT_EQ(service->ListedReplay(kWeek, 1, 1).status, 404);
 }
 
 // A checker that holds every check until the test lets it go.
