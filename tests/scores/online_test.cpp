@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "display/display_setup.h"
+#include "display/notifications.h"
 #include "platform/key_codes.h"
 #include "platform/testing/draw_recorder.h"
 #include "scores/http_client.h"
@@ -16,6 +18,7 @@
 #include "shell/identity.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "platform/testing/harness.h"
 #include "replays/replay.h"
 #include "replays/replay_keeping.h"
 #include "support/loopback_http.h"
@@ -268,6 +271,84 @@ TEST_F(OnlineServiceTest, TheBestReplayGoesWithTheSubmissionWhenItIsThatRecordsG
             EXPECT_EQ(r.substr(r.find("\n\n") + 2, bytes.size()), bytes) << "the file as it is, as the body";
         }
         EXPECT_EQ(Count(requests, "scores.php?Week=290&Input="), 1) << c.what;
+    }
+}
+
+TEST_F(OnlineServiceTest, AReplayTheServerWasTooBusyForIsSentAgainLaterAndARefusalIsTold) {
+    Replay best;
+    best.game = "Any";
+    best.conditions = {{"path", "0"}};
+    best.frames.assign(500, 3);
+    best.score = 5000;
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(platform::WriteFileAtomic(BestReplayFile(0), EncodeReplay(best)));
+    platform::harness::UseManualClock(1000);
+    const struct {
+        const char* what;
+        std::vector<std::string> answers;  // to the replay's posts, in turn
+        int posts;                         // within ten minutes
+        const char* told;                  // part of the last notification; "" for none
+    } cases[] = {
+        {"taken at once", {"QUEUED"}, 1, ""},
+        {"busy, then taken", {"BUSY", "QUEUED"}, 2, "will be sent again"},
+        {"busy twice, then taken", {"BUSY", "BUSY", "QUEUED"}, 3, "will be sent again"},
+        {"its hour of checks used", {"TOO MANY CHECKS", "QUEUED"}, 2, "will be sent again"},
+        {"refused", {"REFUSED: its world was built for 460x960\x01"}, 1,
+         "refused your replay: its world was built for 460x960"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t posted = 0;
+        std::mutex mutex;
+        LoopbackHttp server([&](const std::string& request) {
+            if (request.find("replay.php") == std::string::npos)
+                return Http(request.find("tables") != std::string::npos ? "" : "OK");
+            std::lock_guard lock(mutex);
+            const std::string& answer = c.answers[std::min(posted++, c.answers.size() - 1)];
+            return Http(answer);
+        });
+        UseServer(server);
+        ResetOnline();
+        ResetNotifications();
+        loggedIn = 1;
+        SetLocalBest(5000);
+        FetchAndSubmit();
+        // Ten minutes of title frames.
+        for (int second = 0; second < 600; ++second) {
+            platform::harness::AdvanceClock(1000);
+            ResendReplayWhenDue();
+        }
+        EXPECT_EQ(Count(server.requests(), "replay.php"), c.posts);
+        EXPECT_FALSE(ReplayResendPending());
+        const std::string told = notifications.empty() ? "" : notifications.back().txt;
+        if (*c.told) {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        }
+        if (std::string(c.what) == "refused") {
+            EXPECT_EQ(told.find('\x01'), std::string::npos) << "the server's text is cleaned";
+        }
+        EXPECT_EQ(Count(server.requests(), "scores.php"), 1) << "the record itself goes once";
+    }
+    platform::harness::UseRealClock();
+}
+
+TEST_F(OnlineServiceTest, TheLoginFormSaysWhenTheServerRefusedForItsOwnReasons) {
+    const struct {
+        std::string answer;
+        std::string shown;
+    } cases[] = {
+        {"BUSY", "BUSY"},
+        {"TOO MANY TRIES", "TOO MANY TRIES"},
+        {"TOO MANY NEW NAMES", "TOO MANY NEW NAMES"},
+        {"WRONG PASSWORD", ""},
+        {"BUSY and more", ""},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttp server([&c](const std::string&) { return Http(c.answer); });
+        UseServer(server);
+        ResetOnline();
+        EXPECT_FALSE(TryLogin());
+        EXPECT_EQ(loginServerRefusal, c.shown) << c.answer;
     }
 }
 
