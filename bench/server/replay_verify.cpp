@@ -4,7 +4,8 @@
 // to the verifier, which steps each again, matches it with its record and
 // keeps both in the database (one transaction, on the disk, per replay).
 //   bench_replay_verify [--replays N (1-5000)]
-// It prints replays per second for both; it talks to nothing and keeps nothing.
+// It prints replays per second for both, then what a flood of hour-long
+// replays from one account does to another's; it talks to nothing and keeps nothing.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,57 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+ReplayJob JobOf(int64_t account, const honest_replays::HonestGame& game, const std::string& address = "") {
+    ReplayJob job;
+    job.accountId = account;
+    job.address = address;
+    job.week = 290;
+    job.table = game.record.mode;
+    job.record = game.record;
+    job.bytes = game.bytes;
+    return job;
+}
+
+// One account posts hour-long replays of waiting on the perch (the costliest
+// a replay can be) from eight addresses, as fast as it can, while another
+// posts a one-minute game: how the queue answers the flood, and how long the
+// honest game waits for its check.
+void MeasureFlood(ScoreStore& store, const ReplayChecker& checker, const honest_replays::HonestGame& honest) {
+    store.CreateAccount("flood", "not a hash");
+    const int64_t flooder = store.FindAccount("flood")->id, player = store.FindAccount("bench")->id;
+    Replay waiting = honest.replay;
+    waiting.frames.assign(kReplayMaxFrames, 0);
+    waiting.score = 0;
+    const std::string hourBytes = EncodeReplay(waiting);
+    const auto stepOne = Clock::now();
+    checker(hourBytes);
+    const double hourCost = SecondsSince(stepOne);
+
+    ReplayVerifier verifier(store, checker, CheckShares{}, MakeGameReplayHeaderReader());
+    std::mutex mutex;
+    Clock::time_point honestChecked{};
+    verifier.OnChecked([&](const ReplayJob& job, const char*) {
+        std::lock_guard lock(mutex);
+        if (job.accountId == player) honestChecked = Clock::now();
+    });
+    int answers[4] = {};
+    honest_replays::HonestGame hour = honest;
+    hour.bytes = hourBytes;
+    for (int k = 0; k < 200; ++k)
+        ++answers[int(verifier.Offer(JobOf(flooder, hour, "10.0.0." + std::to_string(k % 8))))];
+    const auto offered = Clock::now();
+    const auto honestAnswer = verifier.Offer(JobOf(player, honest, "10.9.9.9"));
+    verifier.WaitIdle();
+    std::printf("a flood of 200 hour-long replays from one account, then another's one-minute game:\n");
+    std::printf("  one hour-long replay costs %.0f ms to step\n", 1000 * hourCost);
+    std::printf("  the flood's answers: %d queued, %d busy, %d over its hour's budget, %d refused\n",
+                answers[int(ReplayVerifier::Offered::Queued)], answers[int(ReplayVerifier::Offered::Busy)],
+                answers[int(ReplayVerifier::Offered::OverBudget)], answers[int(ReplayVerifier::Offered::Refused)]);
+    std::printf("  the one-minute game: %s, checked %.0f ms after it was offered\n",
+                honestAnswer == ReplayVerifier::Offered::Queued ? "queued" : "NOT QUEUED",
+                1000 * std::chrono::duration<double>(honestChecked - offered).count());
+}
 
 }  // namespace
 
@@ -59,8 +112,7 @@ int main(int argc, char** argv) {
     const int64_t account = store->FindAccount("bench")->id;
     ReplayVerifier verifier(*store, checker, size_t(count));
     const auto verifying = Clock::now();
-    for (const auto& game : games)
-        verifier.Offer({account, 290, game.record.mode, game.record, game.bytes});
+    for (const auto& game : games) verifier.Offer(JobOf(account, game));
     verifier.WaitIdle();
     const double verifiedSeconds = SecondsSince(verifying);
     const auto counts = verifier.counts();
@@ -75,6 +127,9 @@ int main(int argc, char** argv) {
     std::printf("  verified and kept:            %.2f s, %.1f replays/s, %.2f ms each (kept %llu, refused %llu)\n",
                 verifiedSeconds, count / verifiedSeconds, 1000 * verifiedSeconds / count,
                 static_cast<unsigned long long>(counts.kept), static_cast<unsigned long long>(counts.refused));
+    honest_replays::HonestGame other = games.front();
+    other.record.timestamp += 1000000;  // a record of its own
+    MeasureFlood(*store, checker, other);
     store.reset();
     std::filesystem::remove_all(folder);
     return counts.kept == size_t(count) ? 0 : 1;

@@ -75,6 +75,7 @@ TEST(ServerOptionsTest, HelpAndVersionGoToStandardOutputAndMistakesToStandardErr
         {{"--motd", "--help"}, 2, false, true},                // a file named --help, and still no --db
         {{"--verified-only", "--help"}, 0, true, false},       // the one option without a value
         {{"--db", "x.db", "--verify-queue", "0"}, 2, false, true},
+        {{"--db", "x.db", "--hashes", "0"}, 2, false, true},
         {{"--db", "x.db", "--verified-only", "--game-data"}, 2, false, true},
     };
     for (const auto& c : cases) {
