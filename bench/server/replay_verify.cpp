@@ -110,7 +110,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int64_t account = store->FindAccount("bench")->id;
-    ReplayVerifier verifier(*store, checker, size_t(count));
+    // One account sends them all here: its share of the queue and of the hour is the whole.
+    CheckShares shares;
+    shares.queued = shares.perAccount = size_t(count);
+    shares.framesPerHour = frames;
+    ReplayVerifier verifier(*store, checker, shares);
     const auto verifying = Clock::now();
     for (const auto& game : games) verifier.Offer(JobOf(account, game));
     verifier.WaitIdle();
