@@ -230,12 +230,18 @@ TEST_F(OnlineServiceTest, SubmissionRulesOfOneRefresh) {
     }
 }
 
-TEST_F(OnlineServiceTest, TheBestReplayGoesWithTheSubmissionWhenItIsThatRecordsGame) {
+// A kept best game of path 1 that reached score: the game sends its bytes as they are.
+Replay KeptBestOf(int32_t score) {
     Replay best;
     best.game = "Any";
     best.conditions = {{"path", "0"}};
     best.frames.assign(500, 3);
-    best.score = 5000;
+    best.score = score;
+    return best;
+}
+
+TEST_F(OnlineServiceTest, TheBestReplayGoesWithTheSubmissionWhenItIsThatRecordsGame) {
+    Replay best = KeptBestOf(5000);
     const std::string bytes = EncodeReplay(best);
     std::string damaged = bytes;
     damaged[damaged.size() / 2] ^= 1;
@@ -275,11 +281,7 @@ TEST_F(OnlineServiceTest, TheBestReplayGoesWithTheSubmissionWhenItIsThatRecordsG
 }
 
 TEST_F(OnlineServiceTest, AReplayTheServerWasTooBusyForIsSentAgainLaterAndARefusalIsTold) {
-    Replay best;
-    best.game = "Any";
-    best.conditions = {{"path", "0"}};
-    best.frames.assign(500, 3);
-    best.score = 5000;
+    const Replay best = KeptBestOf(5000);
     testing_support::TempFolder folder;
     ASSERT_TRUE(platform::WriteFileAtomic(BestReplayFile(0), EncodeReplay(best)));
     platform::harness::UseManualClock(1000);
