@@ -386,6 +386,24 @@ TEST_F(ServiceTest, ADatabaseFromBeforeReplaysOpensWithItsRecordsUnverified) {
     EXPECT_EQ(service->Table(kWeek, 0).text.rfind("4242|Al|", 0), 0u);
 }
 
+TEST_F(VerifiedTablesTest, ADatabaseFromBeforeSizesWereKeptOpensAndListsSizesFromThenOn) {
+    if (database.onPostgres()) GTEST_SKIP() << "an older server's SQLite file";
+    const HonestGame& game = Honest(0);
+    verifier.reset();
+    service.reset();
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "scores.db").string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE replays DROP COLUMN played_size", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Reopen();
+    verifier = std::make_unique<ReplayVerifier>(*store, GameChecker(), 16);
+    service->UseReplays(verifier.get(), true);
+    EXPECT_EQ(Send("alice", game.record, game.bytes).text, "QUEUED");
+    const std::string table = Table(0);
+    EXPECT_NE(table.find("|0|1280x960\n"), std::string::npos) << table;
+}
+
 // ---- Over HTTP ---------------------------------------------------------------
 
 class VerifiedFrontTest : public RunningFrontTest {};
