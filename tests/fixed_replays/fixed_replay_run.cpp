@@ -10,6 +10,7 @@
 #include "game/heron_wren.h"
 #include "orchard_game.h"
 #include "platform/graphics.h"
+#include "platform/graphics_png_io.h"
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
 #include "scores/popups.h"
@@ -30,6 +31,10 @@ public:
     }
     void Add(int value) { Add(uint32_t(value)); }
     void Add(bool value) { Add(uint32_t(value ? 1 : 0)); }
+    void Add(uint8_t value) {
+        hash_ ^= value;
+        hash_ *= 0x100000001b3ULL;
+    }
     void Add(float value) {
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
@@ -132,6 +137,16 @@ FixedRun StepFixedReplay(const Replay& replay, const GameDataFolders& folders) {
     run.finished = outcome.finished;
     run.digest = game == Game::Heron ? HeronDigest(::game) : OrchardDigest(orchard::GameInProgress());
     return run;
+}
+
+uint64_t ShapesDigest(const GameDataFolders& folders) {
+    platform::gfx::RgbaPixels pixels;
+    if (!platform::gfx::ReadPng((std::filesystem::path(folders.heron) / kShapesFile).string(), pixels)) return 0;
+    Digest d;
+    d.Add(pixels.width);
+    d.Add(pixels.height);
+    for (const uint8_t byte : pixels.bytes) d.Add(byte);
+    return d.Value();
 }
 
 std::string DigestText(uint64_t digest) {

@@ -27,5 +27,11 @@ GameDataFolders BuiltDataFolders();  // the ones the build made
 
 FixedRun StepFixedReplay(const Replay& replay, const GameDataFolders& folders);
 
+// The heron's collisions test the pixels of its sprite sheet, which the build
+// generates: a digest of the decoded picture (0 when it cannot be read), so a
+// build whose generator draws one pixel differently is caught.
+uint64_t ShapesDigest(const GameDataFolders& folders);
+inline constexpr const char* kShapesFile = "290/gfx.png";
+
 // The digest as the table writes it: 16 hexadecimal digits.
 std::string DigestText(uint64_t digest);

@@ -29,19 +29,30 @@ struct Expected {
     std::string digest;
 };
 
-std::vector<Expected> ReadTable(const fs::path& file) {
+struct Table {
     std::vector<Expected> rows;
+    std::string shapesDigest;
+};
+
+Table ReadTable(const fs::path& file) {
+    Table table;
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
+        if (line.rfind("shapes ", 0) == 0) {
+            std::string word, picture;
+            fields >> word >> picture >> table.shapesDigest;
+            EXPECT_EQ(picture, kShapesFile);
+            continue;
+        }
         Expected row;
         fields >> row.file >> row.score >> row.frames >> row.path >> row.end >> row.digest;
         EXPECT_FALSE(fields.fail()) << "a table line that does not read: " << line;
-        rows.push_back(row);
+        table.rows.push_back(row);
     }
-    return rows;
+    return table;
 }
 
 std::string Bytes(const fs::path& file) {
@@ -51,11 +62,14 @@ std::string Bytes(const fs::path& file) {
 
 TEST(FixedReplays, EveryReplayStepsToItsRecordedOutcome) {
     const fs::path folder = FIXED_REPLAYS_DIR;
-    const std::vector<Expected> rows = ReadTable(folder / "expected.txt");
+    const Table table = ReadTable(folder / "expected.txt");
+    // The pixels the heron's collisions test come from the build's generator:
+    // the same replays on other pixels are other games.
+    EXPECT_EQ(DigestText(ShapesDigest(BuiltDataFolders())), table.shapesDigest) << kShapesFile;
     std::set<std::string> listed;
     std::set<std::pair<std::string, int>> gamesAndPaths;
     int finished = 0;
-    for (const Expected& row : rows) {
+    for (const Expected& row : table.rows) {
         SCOPED_TRACE(row.file);
         listed.insert(row.file);
         Replay replay;

@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
     table << "# What each replay here steps to, on every system: its file, the score, the\n"
              "# frames stepped, the path (0 is Path One), whether the game reached its own\n"
              "# end, and the digest of the game's state after the last frame.\n"
-             "# Written by record_fixed_replays; a change here is a change of outcome.\n";
+             "# Written by record_fixed_replays; a change here is a change of outcome.\n"
+             "# The shapes line: the digest of the sprite sheet whose pixels the heron's\n"
+             "# collisions test, as the build generates it.\n";
+    table << "shapes " << kShapesFile << ' ' << DigestText(ShapesDigest(data)) << '\n';
     for (const fs::path& file : files) {
         Replay replay;
         std::string message;
