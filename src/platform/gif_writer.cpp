@@ -1,18 +1,13 @@
 #include "platform/gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <libimagequant.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
-#include "platform/system_source.h"
+#include "platform/atomic_file.h"
 
 namespace platform {
 
@@ -37,18 +32,9 @@ struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// Makes a finished rename survive a power cut; failure here loses nothing.
-void SyncFolderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    internal::Source().SyncToDisk(fd);
-    ::close(fd);
-}
-
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* file = static_cast<std::FILE*>(gif->UserData);
-    return int(std::fwrite(bytes, 1, size_t(length), file));
+    auto* file = static_cast<AtomicFile*>(gif->UserData);
+    return length > 0 && file->Write(bytes, size_t(length)) ? length : 0;
 }
 
 // The smallest rectangle holding every pixel of now that differs from before.
@@ -82,8 +68,7 @@ struct QuantisedFrame {
 
 struct internal::GifWriterState {
     std::string path;
-    std::string temp;
-    std::FILE* file = nullptr;
+    AtomicFile file;
     GifFileType* gif = nullptr;
     liq_attr* quantiser = nullptr;
     bool failed = false;
@@ -251,14 +236,12 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
     }
     auto s = std::make_unique<internal::GifWriterState>();
     s->path = path;
-    s->temp = path + ".tmp";
-    s->file = std::fopen(s->temp.c_str(), "wb");
-    if (!s->file) {
-        error = "Could not create " + s->temp + ": " + std::strerror(errno);
+    if (!s->file.Open(path)) {
+        error = "Could not create " + path + ".tmp: " + std::strerror(s->file.Error());
         return false;
     }
     int gifError = 0;
-    s->gif = EGifOpen(s->file, WriteToFile, &gifError);
+    s->gif = EGifOpen(&s->file, WriteToFile, &gifError);
     s->quantiser = liq_attr_create();
     if (!s->gif || !s->quantiser) {
         error = std::string("Could not start the GIF: ") + (s->gif ? "no quantiser" : GifErrorString(gifError));
@@ -323,16 +306,12 @@ bool GifWriter::Close(std::string& error) {
     int gifError = 0;
     const bool closed = EGifCloseFile(s.gif, &gifError) == GIF_OK;
     s.gif = nullptr;
-    bool written = closed && std::fflush(s.file) == 0 && internal::Source().SyncToDisk(::fileno(s.file));
-    written = std::fclose(s.file) == 0 && written;
-    s.file = nullptr;
-    if (!written || std::rename(s.temp.c_str(), s.path.c_str()) != 0) {
-        error = closed ? "Could not write " + s.path + ": " + std::strerror(errno)
+    if (!closed || !s.file.Commit()) {
+        error = closed ? "Could not write " + s.path + ": " + std::strerror(s.file.Error())
                        : std::string("Could not finish the GIF: ") + GifErrorString(gifError);
         Abandon();
         return false;
     }
-    SyncFolderOf(s.path);
     liq_attr_destroy(s.quantiser);
     state_.reset();
     return true;
@@ -342,9 +321,8 @@ void GifWriter::Abandon() {
     if (!state_) return;
     internal::GifWriterState& s = *state_;
     if (s.gif) EGifCloseFile(s.gif, nullptr);
-    if (s.file) std::fclose(s.file);
+    s.file.Abandon();
     if (s.quantiser) liq_attr_destroy(s.quantiser);
-    if (!s.temp.empty()) ::unlink(s.temp.c_str());
     state_.reset();
 }
 

@@ -5,11 +5,13 @@
 // the centre of every virtual unit in the overlap of the two bounding boxes,
 // maps it back into each frame by the inverse transform, and looks up the
 // pixel there (nearest pixel, as the unfiltered drawing samples), so what
-// collides is what is drawn.
+// collides is what is drawn. The turn comes from our own table, not the C
+// library, so a game steps to the same outcome on every system.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/graphics_internal.h"
+#include "platform/turns.h"
 
 namespace platform {
 
@@ -29,8 +31,8 @@ struct Box {
 
 bool Place(const gfx::Image& image, const Placement& p, Inverse& inv, Box& box) {
     if (p.scaleX == 0 || p.scaleY == 0 || !std::isfinite(p.scaleX) || !std::isfinite(p.scaleY)) return false;
-    float radians = p.rotation * float(M_PI / 180.0);
-    float cs = std::cos(radians), sn = std::sin(radians);
+    const Turn turn = TurnByDegrees(p.rotation);
+    const float cs = turn.cos, sn = turn.sin;
     float w = float(image.width), h = float(image.height);
     // Forward: X = x + cs*sx*u' - sn*sy*v', Y = y + sn*sx*u' + cs*sy*v', with
     // u' = u - w/2 and v' = v - h/2.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/graphics_internal.h"
+#include "platform/turns.h"
 
 namespace platform {
 
@@ -21,8 +22,9 @@ EarlierWays& Earlier() {
 Transform CurrentTransform(float x, float y) {
     const DrawState& st = State();
     // Positive degrees turn clockwise on a screen whose y grows downward.
-    float radians = st.rotation * float(M_PI / 180.0);
-    float cs = std::cos(radians), sn = std::sin(radians);
+    // The collision's own turns, so what is drawn is what collides.
+    const Turn turn = TurnByDegrees(st.rotation);
+    const float cs = turn.cos, sn = turn.sin;
     const Display& s = Screen();
     return Transform{cs * st.scaleX, -sn * st.scaleY, sn * st.scaleX, cs * st.scaleY,
                      x, y, s.pixelsPerUnitX, s.pixelsPerUnitY, s.pixelShift};

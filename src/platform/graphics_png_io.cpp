@@ -8,8 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <unistd.h>
-
+#include "platform/atomic_file.h"
 #include "platform/system.h"
 
 namespace platform::gfx {
@@ -25,8 +24,14 @@ constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
 
+// libpng hands the encoded bytes here; a failed write shows at the commit.
+void WriteToFile(png_structp png, png_bytep bytes, size_t size) {
+    static_cast<AtomicFile*>(png_get_io_ptr(png))->Write(bytes, size);
+}
+void FlushNothing(png_structp) {}
+
 // Only plain C data lives in this frame: libpng leaves it with longjmp.
-bool EncodeToFile(FILE* file, int width, int height, const png_bytep* rows, int level) {
+bool EncodeToFile(AtomicFile* file, int width, int height, const png_bytep* rows, int level) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -38,7 +43,7 @@ bool EncodeToFile(FILE* file, int width, int height, const png_bytep* rows, int 
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, WriteToFile, FlushNothing);
     png_set_compression_level(png, level);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -94,16 +99,10 @@ bool WritePng(const std::string& path, const RgbaPixels& pixels, int compression
     for (int y = 0; y < pixels.height; ++y) {
         rows[size_t(y)] = const_cast<png_bytep>(pixels.bytes.data()) + size_t(y) * size_t(pixels.width) * 4;
     }
-    std::string temporary = path + ".part" + std::to_string(::getpid());
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool ok = EncodeToFile(file, pixels.width, pixels.height, rows.data(), std::clamp(compressionLevel, 0, 9));
-    // A full disk often shows only when the last bytes are flushed.
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    AtomicFile file;
+    if (!file.Open(path)) return false;
+    if (!EncodeToFile(&file, pixels.width, pixels.height, rows.data(), std::clamp(compressionLevel, 0, 9))) return false;
+    return file.Commit();
 }
 
 }  // namespace platform::gfx

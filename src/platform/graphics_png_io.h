@@ -16,8 +16,8 @@ struct RgbaPixels {
 // False for a missing, unreadable or damaged file; never throws.
 bool ReadPng(const std::string& path, RgbaPixels& out);
 
-// Writes beside the target and renames over it, so a failed write never
-// leaves a half-written file under the target's name. False on any failure.
+// Saves through AtomicFile, so a failed write or a power cut never leaves a
+// half-written file under the target's name. False on any failure.
 bool WritePng(const std::string& path, const RgbaPixels& pixels, int compressionLevel);
 
 }  // namespace platform::gfx

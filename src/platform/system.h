@@ -27,10 +27,9 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 // the file cannot be opened or read.
 bool ForEachTextLine(const std::string& path, size_t maxChars,
                      const std::function<void(const std::string&)>& onLine);
-// Writes a temporary file beside path and renames it over path, so a run
-// killed mid-write never leaves a half-written file. Returns success.
+// Replace the file at path whole, through AtomicFile (platform/atomic_file.h),
+// so a run killed mid-write never leaves a half-written file. Returns success.
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
-// The same discipline for any bytes.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // A whole file, refused rather than read past maxBytes (files from elsewhere
 // may be any size); bytes is empty unless the answer is Read.

@@ -1,44 +1,13 @@
-// Whole files: 8-bit text read and written by lines, and bytes written aside
-// then renamed into place.
-#include <fcntl.h>
-#include <unistd.h>
-
+// Whole files read: 8-bit text by lines, and bytes. (Writing goes through
+// system_atomic_file.cpp.)
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 
 #include "platform/system.h"
-#include "platform/system_source.h"
 
 namespace platform {
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// Makes a finished rename survive a power cut; failure here loses nothing.
-void SyncFolderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    internal::Source().SyncToDisk(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-bool internal::SystemSource::SyncToDisk(int fd) { return ::fsync(fd) == 0; }
 
 bool ForEachTextLine(const std::string& path, size_t maxChars,
                      const std::function<void(const std::string&)>& onLine) {
@@ -87,31 +56,6 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     });
     if (!ok) lines.clear();
     return ok;
-}
-
-bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return WriteFileAtomic(path, bytes);
-}
-
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && internal::Source().SyncToDisk(fd);
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolderOf(path);
-    return true;
 }
 
 FileRead ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes) {

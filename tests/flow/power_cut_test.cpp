@@ -3,10 +3,13 @@
 // an old and a new content, and is killed with SIGKILL. After every kill the
 // file must read back as the whole old or the whole new content.
 //
-// A further save path is one more row of kSavePaths. The score server's
+// Every save goes through platform::AtomicFile, whole (the settings, the
+// score file, replays) or streamed in pieces (GIFs, the song player's
+// renders). A further save path is one more row of kSavePaths. The score server's
 // database has its row in tests/server, the program that links the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +20,9 @@
 #include <string>
 
 #include "input/controls.h"
+#include "platform/atomic_file.h"
 #include "platform/system.h"
+#include "replays/replay_files.h"
 #include "scores/record_line.h"
 #include "scores/scores.h"
 #include "shell/settings.h"
@@ -84,6 +89,46 @@ void FillSetup(int generation) {
 // do; so the file is compared byte for byte, its reading being tested elsewhere.
 std::string ReadSetup(const fs::path& file) { return FileBytes(file); }
 
+// ---- A replay: a short game, then a long one of changing input -------------
+
+Replay savedReplay;
+
+void FillReplay(int generation) {
+    savedReplay = Replay{};
+    savedReplay.game = "One Heron Wren";
+    savedReplay.version = "1.0.0";
+    savedReplay.conditions = {{"path", "0"}};
+    savedReplay.score = generation == 0 ? 12 : 34567;
+    const size_t frames = generation == 0 ? 600 : 150000;
+    for (size_t i = 0; i < frames; ++i) savedReplay.frames.push_back(uint16_t((i * 7 / 3) % 5));
+}
+
+void SaveTheReplay() { SaveReplay("replay-best-path1.rpl", savedReplay); }
+
+std::string ReadReplay(const fs::path& file) {
+    Replay read;
+    std::string message;
+    if (!LoadReplay(file.string(), "One Heron Wren", read, message)) return message;
+    return std::to_string(read.score) + " in " + std::to_string(read.frames.size()) + " frames";
+}
+
+// ---- A file streamed in small pieces, as a GIF or a render is ---------------
+
+std::string streamed;
+
+void FillStream(int generation) {
+    streamed.assign(generation == 0 ? 100 : 2000000, generation == 0 ? 'o' : 'n');
+    for (size_t i = 0; i < streamed.size(); i += 997) streamed[i] = char('a' + i % 26);
+}
+
+void SaveStream() {
+    platform::AtomicFile file;
+    if (!file.Open("stream.bin")) return;
+    for (size_t at = 0; at < streamed.size(); at += 255)
+        file.Write(streamed.data() + at, std::min<size_t>(255, streamed.size() - at));
+    file.Commit();
+}
+
 struct SavePath {
     const char* name;
     const char* file;                           // relative to the game folder
@@ -97,6 +142,8 @@ void PrintTo(const SavePath& path, std::ostream* out) { *out << path.name; }
 const SavePath kSavePaths[] = {
     {"ScoreFile", "nuscores.dat", FillScores, SaveScores, ReadScores},
     {"SetupFile", "../Setup.ini", FillSetup, WriteSetupFile, ReadSetup},
+    {"Replay", "replay-best-path1.rpl", FillReplay, SaveTheReplay, ReadReplay},
+    {"Streamed", "stream.bin", FillStream, SaveStream, FileBytes},
 };
 
 constexpr int kKills = 300;

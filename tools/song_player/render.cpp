@@ -1,7 +1,6 @@
 // The offline render: the sequencer runs on a 60 frames per second clock of
 // its own, and every frame's share of sound is mixed straight into the file.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "wav_writer.h"
 #include "audio/music.h"
+#include "platform/atomic_file.h"
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "player.h"
@@ -19,36 +19,14 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-class WavOut {
-public:
-    explicit WavOut(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {}
-    ~WavOut() {
-        if (file_) std::fclose(file_);
-    }
-    bool Opened() const { return file_ != nullptr; }
-    void Write(const void* bytes, size_t size) {
-        if (ok_ && std::fwrite(bytes, 1, size, file_) != size) ok_ = false;
-    }
-    // False when anything failed; the half-written file is then removed.
-    bool Close() {
-        ok_ = std::fclose(file_) == 0 && ok_;
-        file_ = nullptr;
-        if (!ok_) std::remove(path_.c_str());
-        return ok_;
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_;
-    bool ok_ = true;
-};
-
 }  // namespace
 
 int Render(const Options& options, int32_t seed) {
-    WavOut out(options.output);
-    if (!out.Opened()) {
-        std::fprintf(stderr, "song_player: cannot write %s: %s\n", options.output.c_str(), std::strerror(errno));
+    // Saved as every file of ours is: a render cut short leaves the file
+    // that was there before, or none, never half a song.
+    platform::AtomicFile out;
+    if (!out.Open(options.output)) {
+        std::fprintf(stderr, "song_player: cannot write %s: %s\n", options.output.c_str(), std::strerror(out.Error()));
         return 1;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -83,8 +61,8 @@ int Render(const Options& options, int32_t seed) {
         out.Write(pcm.data(), pcm.size());
     }
     StopMusic();
-    if (!out.Close()) {
-        std::fprintf(stderr, "song_player: cannot write %s\n", options.output.c_str());
+    if (!out.Commit()) {
+        std::fprintf(stderr, "song_player: cannot write %s: %s\n", options.output.c_str(), std::strerror(out.Error()));
         return 1;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
