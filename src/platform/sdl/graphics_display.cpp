@@ -1,4 +1,14 @@
-// Start-up, display modes, back-ends, the window and the frame.
+// The SDL back-end: start-up, display modes, renderers, the window and the
+// frame. The back-end's facilities and where each lives (docs/platform-layers.md):
+//   window and drawing  graphics_display.cpp, graphics_batch.cpp (the draw list),
+//                       graphics_textures.cpp (textures, the filler's pixels)
+//   text rasterising    text_rasteriser_ttf.cpp (SDL_ttf)
+//   audio device        audio_device.cpp; WAV decoding audio_wav.cpp
+//   input events        input_events.cpp, input_keymap.cpp, window_pointer.cpp
+//   joysticks           input_joystick.cpp
+//   clock and sleep     system_clock.cpp; exit system_exit.cpp
+//   files and folders, TCP with its deadline, host look-up, memory, threads:
+//                       ../posix/
 #include <SDL.h>
 #include <SDL_ttf.h>
 
