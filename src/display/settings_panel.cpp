@@ -65,8 +65,13 @@ void ShowMode() {
 void ResolutionRow() {
     const bool over = OptionButton(setting::widescreen, 20, 70 + panelSlide, 11, {"Resolution"}) == 1 ||
                       PointerOver(20, 70 + panelSlide, 200, 70);
-    const bool nextKey = platform::KeyHit(key::Right) | platform::KeyHit(key::Up);
-    const bool previousKey = platform::KeyHit(key::Left) | platform::KeyHit(key::Down);
+    // Each key's hit is taken on its own line, so none is skipped by a short circuit.
+    const bool rightHit = platform::KeyHit(key::Right);
+    const bool upHit = platform::KeyHit(key::Up);
+    const bool leftHit = platform::KeyHit(key::Left);
+    const bool downHit = platform::KeyHit(key::Down);
+    const bool nextKey = rightHit || upHit;
+    const bool previousKey = leftHit || downHit;
     // Without a listed size (a 5:4 screen lists none) there is nothing to walk.
     if (!over || modeCount < 1) return;
     int& index = Settings[setting::modeIndex];

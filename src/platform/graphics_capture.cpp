@@ -136,7 +136,7 @@ void ForgetKeptPresent() {
 
 void KeepNextPresent(int maxWidth, int maxPixels) {
     KeptPresent& k = Kept();
-    k.wanted = gfx::Screen().renderer != nullptr;
+    k.wanted = DisplayIsOpen();
     // A copy made within other limits does not stand for the frame.
     if (maxWidth != k.maxWidth || maxPixels != k.maxPixels) k.shownKept = false;
     k.maxWidth = maxWidth;

@@ -124,7 +124,7 @@ void DrawImage(Handle image, float x, float y, int frame) {
     // filtered ones.
     const bool scaled = std::fabs(t.a * t.px - 1) > 1e-4f || std::fabs(t.d * t.py - 1) > 1e-4f;
     if ((turned || scaled) && !(img->flags & kImageFiltered) && gfx::CanFillTurnedImage(*img)) {
-        const SDL_FPoint corner = t.Apply(left + o.left, top + o.top);
+        const gfx::Point corner = t.Apply(left + o.left, top + o.top);
         const gfx::ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
                                   {t.a * t.px, t.c * t.py},
                                   {t.b * t.px, t.d * t.py},
@@ -165,7 +165,7 @@ void DrawLine(float x1, float y1, float x2, float y2) {
     // line is one display pixel wide, drawn as a thin quad so it batches with
     // rectangles.
     const gfx::Transform t = gfx::CurrentTransform(x1, y1);
-    SDL_FPoint a = t.Apply(0, 0), b = t.Apply(x2 - x1, y2 - y1);
+    gfx::Point a = t.Apply(0, 0), b = t.Apply(x2 - x1, y2 - y1);
     float dx = b.x - a.x, dy = b.y - a.y;
     float length = std::sqrt(dx * dx + dy * dy);
     float ux = 1, uy = 0;

@@ -21,13 +21,13 @@ std::vector<std::unique_ptr<Image>>& Images() {
 void Destroy(Image& image) {
     if (image.texture) {
         ForgetTexture(image.texture);
-        SDL_DestroyTexture(image.texture);
+        DestroyTexture(image.texture);
         image.texture = nullptr;
     }
 }
 
 // With a renderer, or as shapes alone while that is asked for.
-bool CanLoadImages() { return Screen().renderer || Screen().shapesOnly; }
+bool CanLoadImages() { return DisplayIsOpen() || Screen().shapesOnly; }
 
 uint32_t ToArgb(const uint8_t* rgba) {
     return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
@@ -36,7 +36,6 @@ uint32_t ToArgb(const uint8_t* rgba) {
 // Lays the frames out in a near-square grid with a transparent one-pixel
 // gutter, builds the texture and registers the image.
 Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>& frames, int flags) {
-    SDL_Renderer* renderer = Screen().renderer;
     if (!CanLoadImages() || width <= 0 || height <= 0 || frames.empty()) return 0;
     auto image = std::make_unique<Image>();
     image->width = width;
@@ -47,9 +46,8 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
     int rows = (image->frames + image->columns - 1) / image->columns;
     image->textureWidth = image->columns * (width + 1) + 1;
     image->textureHeight = rows * (height + 1) + 1;
-    SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
-        (image->textureWidth > info.max_texture_width || image->textureHeight > info.max_texture_height)) {
+    const int maxSide = MaxTextureSide();
+    if (maxSide > 0 && (image->textureWidth > maxSide || image->textureHeight > maxSide)) {
         return 0;
     }
     std::vector<uint32_t> sheet(size_t(image->textureWidth) * size_t(image->textureHeight), 0);
@@ -70,7 +68,7 @@ Handle Register(int width, int height, const std::vector<std::vector<uint32_t>>&
         }
         image->opaque.push_back(opaque);
     }
-    if (renderer) {
+    if (DisplayIsOpen()) {
         image->texture = MakeTexture(image->textureWidth, image->textureHeight, sheet.data(),
                                      (flags & kImageFiltered) != 0);
         if (!image->texture) return 0;
@@ -147,27 +145,6 @@ void FreeAllImages() {
     }
 }
 
-SDL_Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filtered) {
-    SDL_Renderer* renderer = Screen().renderer;
-    if (!renderer) return nullptr;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return nullptr;
-    if (argb) SDL_UpdateTexture(texture, nullptr, argb, width * 4);
-    TextureChanged(texture);
-    SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
-}
-
-bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
-    SDL_Renderer* renderer = Screen().renderer;
-    if (!renderer || width <= 0 || height <= 0) return false;
-    FlushBatch();
-    SDL_Rect rect{x, y, width, height};
-    return SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) == 0;
-}
-
 }  // namespace gfx
 
 void LoadShapesWithoutDisplay(bool on) { gfx::Screen().shapesOnly = on; }
@@ -203,15 +180,14 @@ Handle CreateImage(int width, int height, int frames, int flags) {
 void GrabBackBuffer(Handle image) {
     gfx::Image* img = gfx::FindImage(image);
     gfx::Display& s = gfx::Screen();
-    if (!img || !img->texture || !s.renderer) return;
+    if (!img || !img->texture || !DisplayIsOpen()) return;
     int w = std::min(img->width, s.pixelWidth), h = std::min(img->height, s.pixelHeight);
     std::vector<uint32_t> pixels(size_t(std::max(w, 0)) * size_t(std::max(h, 0)));
     if (!gfx::ReadDisplayPixels(0, 0, w, h, pixels.data())) return;
     // The picture on screen is opaque whatever the back buffer's alpha says.
     for (uint32_t& p : pixels) p |= 0xFF000000u;
     gfx::ForgetTexture(img->texture);
-    SDL_Rect frame0{1, 1, w, h};
-    SDL_UpdateTexture(img->texture, &frame0, pixels.data(), w * 4);
+    gfx::UpdateTexture(img->texture, 1, 1, w, h, pixels.data());
     gfx::TextureChanged(img->texture);
     std::vector<uint8_t>& mask = img->masks[0];
     for (int y = 0; y < h; ++y) std::fill_n(mask.begin() + ptrdiff_t(y) * img->width, w, uint8_t(1));

@@ -1,13 +1,12 @@
 #pragma once
-// Shared state of the drawing layer's own files (graphics_*.cpp). Nothing
-// outside src/platform/ includes this.
+// Shared state of the drawing layer's own files (graphics_*.cpp), in the core
+// and in a back-end. Nothing outside src/platform/ includes this, and it names
+// no back-end's types: textures and fonts are the back-end's own, held here
+// through pointers to types only the back-end completes.
 //
 // Everything is drawn in virtual units and turned into display pixels while
 // the vertices are built, so the back buffer always holds display pixels:
-// grabs read what the player sees, and no SDL-side scaling is involved.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+// grabs read what the player sees, and no back-end scaling is involved.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,6 +17,14 @@
 #include "platform/seams.h"
 
 namespace platform::gfx {
+
+// A picture the back-end can draw from (a GPU texture, say). Only the
+// back-end looks inside; the core keeps and hands back the pointer.
+struct Texture;
+// A point in display pixels, or a texture coordinate.
+struct Point {
+    float x = 0, y = 0;
+};
 
 // One loaded image: its frames laid out in a grid on one texture (so every
 // frame of a sheet batches together), plus each frame's opacity on the CPU.
@@ -39,7 +46,7 @@ struct Image {
     int columns = 1;  // frames per row on the texture
     int textureWidth = 0;
     int textureHeight = 0;
-    SDL_Texture* texture = nullptr;
+    Texture* texture = nullptr;
     // One byte per pixel per frame, 1 where the pixel is not transparent.
     std::vector<std::vector<uint8_t>> masks;
     // Per frame; empty for dynamic images, whose pictures change after loading.
@@ -47,7 +54,7 @@ struct Image {
     // Per frame: every pixel of the frame is fully opaque, so drawing it in
     // white at full alpha over anything gives its own pixels (a plain copy).
     std::vector<bool> opaque;
-    // The texture's pixels as ARGB, for drawing without SDL; empty for dynamic images.
+    // The texture's pixels as ARGB, for our own filler; empty for dynamic images.
     std::vector<uint32_t> pixels;
     // Every pixel is white and only alpha varies (a text's picture).
     bool whiteTexels = false;
@@ -62,9 +69,10 @@ struct Glyph {
     int advance = 0;
 };
 
+struct FontFace;
 struct Font {
-    TTF_Font* ttf = nullptr;
-    SDL_Texture* atlas = nullptr;
+    FontFace* face = nullptr;  // the rasteriser's font (text_rasteriser.h)
+    Texture* atlas = nullptr;
     int atlasWidth = 0, atlasHeight = 0;
     int height = 0;
     bool smoothed = false;  // linear filtering, soft glyph edges
@@ -83,12 +91,10 @@ struct DrawState {
 };
 
 struct Display {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     int pixelWidth = 0, pixelHeight = 0;      // the back buffer
     int requestedVirtualWidth = 0, requestedVirtualHeight = 0;  // 0: display size
     float pixelsPerUnitX = 1, pixelsPerUnitY = 1;
-    // SDL's software renderer fills a pixel by testing its top-left corner
+    // A software renderer (SDL's) may fill a pixel by testing its top-left corner
     // where OpenGL tests its centre; moving every vertex half a pixel up and
     // left makes both cover the same pixels (the ones the collision test
     // samples).
@@ -96,24 +102,16 @@ struct Display {
     // A small white texture that rectangles and lines are drawn with, spread
     // over the whole quad: SDL's software renderer ignores the blend mode of
     // untextured geometry (and of geometry that samples one texel).
-    SDL_Texture* white = nullptr;
+    Texture* white = nullptr;
     std::string caption;
-    // SDL's software renderer, not a plain one: turned and scaled images are filled by
-    // our own code (graphics_raster.cpp).
+    // A software renderer whose pixels we can write, not a plain one: turned
+    // and scaled images are filled by our own code (graphics_raster.cpp).
     bool fillsTurnedImages = false;
     // Every frame is drawn and shown, even one the window already shows, and
-    // SDL fills turned and scaled images too (HERON_PLAIN_RENDERER=1, or the seam).
+    // the back-end fills turned and scaled images too (HERON_PLAIN_RENDERER=1, or the seam).
     bool plainRenderer = false;
     // Images load without a renderer, as shapes only (LoadShapesWithoutDisplay).
     bool shapesOnly = false;
-    // glFlush of an OpenGL renderer's context, for SubmitDraws; null otherwise.
-    void (*glFlush)() = nullptr;
-    // An OpenGL renderer's fences (null without them): Present lets the
-    // driver run at most one frame behind the program (see BoundFramesInFlight).
-    void* (*glFenceSync)(unsigned condition, unsigned flags) = nullptr;
-    unsigned (*glClientWaitSync)(void* sync, unsigned flags, uint64_t timeoutNs) = nullptr;
-    void (*glDeleteSync)(void* sync) = nullptr;
-    void* lastFrameFence = nullptr;  // put after the last frame shown
 };
 
 DrawState& State();
@@ -150,28 +148,28 @@ size_t TextPictureBytes();  // what the kept pictures hold, both copies
 // ---- The frame's draw list -----------------------------------------------
 // A quad in display pixels: corners in order around the quad.
 struct Quad {
-    SDL_FPoint corner[4];
-    SDL_FPoint uv[4];
+    Point corner[4];
+    Point uv[4];
 };
 // Queues one quad; consecutive quads with the same texture and blend are
-// submitted with one SDL_RenderGeometry call. Besides the BlendCode values
+// submitted to the back-end as one call. Besides the BlendCode values
 // the blend may be kBlendCopy: an opaque picture drawn as it is, which gives
 // the pixels an alpha blend would, without reading the back buffer.
 constexpr int kBlendCopy = 0;
-void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad);
+void QueueQuad(Texture* texture, int blend, const Quad& quad);
 void QueueClear();  // the whole back buffer to black
 // The outline of one frame of a mask w x h; grow widens it by that many
 // pixels on every side (filtered images blend into their neighbours).
 Outline OutlineOf(const std::vector<uint8_t>& mask, int w, int h, int grow);
-// Hands everything queued to SDL: before anything reads the back buffer.
+// Hands everything queued to the back-end: before anything reads the back buffer.
 void FlushBatch();
 void DiscardBatch();     // the renderer is going away
 // Before a texture's pixels change or it is destroyed: what was queued with
 // it is drawn first, and frames drawn with its old pixels match no new one.
-void ForgetTexture(SDL_Texture* texture);
+void ForgetTexture(Texture* texture);
 // After a texture got its pixels (made or updated).
-void TextureChanged(SDL_Texture* texture);
-// Before the pacing sleep: hands the frame so far to SDL, unless it may yet
+void TextureChanged(Texture* texture);
+// Before the pacing sleep: hands the frame so far to the back-end, unless it may yet
 // turn out to be the frame already shown.
 void SubmitFrameSoFar();
 // At the present: false when the frame is exactly the one the window shows,
@@ -189,8 +187,8 @@ struct Transform {
     float x, y;        // anchor, virtual units
     float px, py;      // virtual to pixel factors
     float shift;       // pixels added to both coordinates (see Display)
-    SDL_FPoint Apply(float u, float v) const {
-        return SDL_FPoint{(x + a * u + b * v) * px + shift, (y + c * u + d * v) * py + shift};
+    Point Apply(float u, float v) const {
+        return Point{(x + a * u + b * v) * px + shift, (y + c * u + d * v) * py + shift};
     }
 };
 Transform CurrentTransform(float x, float y);
@@ -203,7 +201,7 @@ void DrawTurnedPicture(const TextPicture& picture, const Transform& t);
 // at corner (display pixels, without the software renderer's shift), and one
 // pixel of the frame spans across to the right and down below.
 struct ImageSpan {
-    SDL_FPoint corner, across, down;
+    Point corner, across, down;
     float left, top, width, height;  // in the frame's pixels
 };
 // The colour, alpha (0..255) and blend a turned image is filled with.
@@ -211,9 +209,9 @@ struct FillColour {
     unsigned red = 255, green = 255, blue = 255, alpha = 255;
     int blend = kBlendAlpha;
 };
-// True when the renderer is SDL's software one, its surface can be written
-// and the image keeps its pixels: the image, when turned or scaled, is then filled by
-// our own code.
+// True when the back-end lends the window's pixels (FillTarget) and the image
+// keeps its pixels: the image, when turned or scaled, is then filled by our
+// own code.
 bool CanFillTurnedImage(const Image& image);
 // One turned or scaled image to fill.
 struct FillWork {
@@ -237,10 +235,29 @@ void BeforeFrameDraws();
 void AfterFrameDraws(bool drawn);
 void ForgetKeptPresent();  // the display closes
 
-// ---- Shared helpers ------------------------------------------------------
-// Makes a texture from ARGB pixels; filtered picks linear scaling.
-SDL_Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filtered);
+// ---- What the back-end provides to the drawing core ------------------------
+// Makes a texture from ARGB pixels; filtered picks linear scaling. Null
+// without an open display.
+Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filtered);
+// Replaces a rectangle of a texture's pixels (ARGB, width per row).
+void UpdateTexture(Texture* texture, int x, int y, int width, int height, const uint32_t* argb);
+void DestroyTexture(Texture* texture);
+// The largest texture side the renderer takes; 0 when it sets no limit.
+int MaxTextureSide();
 // Reads display pixels as ARGB; false when nothing can be read.
 bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb);
+// The window's own pixels, lent to our filler: 32-bit XRGB rows, pitch bytes
+// apart, of which only the clip rectangle may be written.
+struct FillTarget {
+    void* pixels = nullptr;
+    int pitch = 0;
+    int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+};
+// True when the window's pixels can be lent now (a software renderer drawing
+// straight to the window, in XRGB).
+bool HasFillTarget();
+// Lends them until ReturnFillTarget; false when they cannot be had.
+bool BorrowFillTarget(FillTarget& target);
+void ReturnFillTarget();
 
 }  // namespace platform::gfx

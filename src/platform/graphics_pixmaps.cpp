@@ -31,7 +31,7 @@ Pixmap* Find(Handle pixmap) {
 
 Handle GrabPixmap(int x, int y, int width, int height) {
     const gfx::Display& s = gfx::Screen();
-    if (!s.renderer || width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    if (!DisplayIsOpen() || width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
     auto pixmap = std::make_unique<Pixmap>();
     pixmap->width = width;
     pixmap->height = height;

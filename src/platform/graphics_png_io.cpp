@@ -1,14 +1,18 @@
-// PNG reading through libpng's simplified API (it catches libpng's errors
-// itself) and writing through the full API for the compression level.
+// PNG reading through stb_image and writing through stb_image_write, with
+// zlib as its compressor: header-only code that every target builds, so a
+// picture decodes to the same pixels on every system. stb_image trusts the
+// file's checksums; we check every chunk's first, so a damaged file is
+// refused rather than decoded into wrong pixels.
 #include "platform/graphics_png_io.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/atomic_file.h"
+#include "platform/stb_png.h"
 #include "platform/system.h"
 
 namespace platform::gfx {
@@ -18,40 +22,33 @@ namespace {
 // Larger pictures than this are refused as damaged rather than allocated: a
 // broken header must not make us reserve a gigabyte. The largest picture the
 // game ships is far below 16 million pixels (64 MB decoded).
-constexpr png_uint_32 kMaxSide = 16384;
+constexpr int kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 
-void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void SilentWarning(png_structp, png_const_charp) {}
-
-// libpng hands the encoded bytes here; a failed write shows at the commit.
-void WriteToFile(png_structp png, png_bytep bytes, size_t size) {
-    static_cast<AtomicFile*>(png_get_io_ptr(png))->Write(bytes, size);
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
-void FlushNothing(png_structp) {}
 
-// Only plain C data lives in this frame: libpng leaves it with longjmp.
-bool EncodeToFile(AtomicFile* file, int width, int height, const png_bytep* rows, int level) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+// The signature, then chunks whose checksums all hold, up to and with IEND.
+bool ChunksIntact(const std::vector<unsigned char>& data) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0) return false;
+    size_t at = 8;
+    while (data.size() - at >= 12) {
+        const uint32_t length = BigEndian32(&data[at]);
+        if (length > data.size() - at - 12) return false;
+        const unsigned char* typeAndData = &data[at + 4];
+        const uLong crc = crc32(0, typeAndData, uInt(length + 4));
+        if (crc != BigEndian32(typeAndData + 4 + length)) return false;
+        if (std::memcmp(typeAndData, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, file, WriteToFile, FlushNothing);
-    png_set_compression_level(png, level);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return false;
+}
+
+// stb_image_write hands the whole encoded file here at once.
+void WriteToFile(void* file, void* bytes, int size) {
+    static_cast<AtomicFile*>(file)->Write(bytes, size_t(size));
 }
 
 }  // namespace
@@ -65,28 +62,20 @@ bool ReadPng(const std::string& path, RgbaPixels& out) {
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
     std::fclose(file);
-    if (data.empty()) return false;
+    if (data.empty() || data.size() > size_t(1) << 30 || !ChunksIntact(data)) return false;
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
-        png_image_free(&image);
+    int width = 0, height = 0, channels = 0;
+    const int size = int(data.size());
+    if (!stbi_info_from_memory(data.data(), size, &width, &height, &channels)) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || uint64_t(width) * uint64_t(height) > kMaxPixels) {
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
-        uint64_t(image.width) * image.height > kMaxPixels) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.bytes = std::move(pixels);
+    unsigned char* pixels = stbi_load_from_memory(data.data(), size, &width, &height, &channels, 4);
+    if (!pixels) return false;
+    out.width = width;
+    out.height = height;
+    out.bytes.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+    stbi_image_free(pixels);
     return true;
 }
 
@@ -95,13 +84,12 @@ bool WritePng(const std::string& path, const RgbaPixels& pixels, int compression
         pixels.bytes.size() < size_t(pixels.width) * size_t(pixels.height) * 4) {
         return false;
     }
-    std::vector<png_bytep> rows(size_t(pixels.height));
-    for (int y = 0; y < pixels.height; ++y) {
-        rows[size_t(y)] = const_cast<png_bytep>(pixels.bytes.data()) + size_t(y) * size_t(pixels.width) * 4;
-    }
     AtomicFile file;
     if (!file.Open(path)) return false;
-    if (!EncodeToFile(&file, pixels.width, pixels.height, rows.data(), std::clamp(compressionLevel, 0, 9))) return false;
+    if (!WritePngTo(WriteToFile, &file, pixels.width, pixels.height, pixels.bytes.data(),
+                    std::clamp(compressionLevel, 0, 9))) {
+        return false;
+    }
     return file.Commit();
 }
 

@@ -20,13 +20,12 @@ Pointer& PointerState() {
 }
 
 void Read(float& x, float& y) {
-    if (PointerState().scripted || !gfx::Screen().window) {
+    int wx = 0, wy = 0;
+    if (PointerState().scripted || !internal::WindowPointer(wx, wy)) {
         x = PointerState().x;
         y = PointerState().y;
         return;
     }
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
     internal::WindowToVirtual(wx, wy, x, y);
 }
 
@@ -59,15 +58,8 @@ float PointerY() {
 void MovePointer(float x, float y) {
     PointerState().x = x;
     PointerState().y = y;
-    SDL_Window* window = gfx::Screen().window;
-    if (!window || PointerState().scripted) return;
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_WarpMouseInWindow(window, int(std::lround(x * float(ww) / float(gfx::VirtualW()))),
-                          int(std::lround(y * float(wh) / float(gfx::VirtualH()))));
+    if (PointerState().scripted) return;
+    internal::WarpWindowPointer(x, y, gfx::VirtualW(), gfx::VirtualH());
 }
-
-void ShowPointer() { SDL_ShowCursor(SDL_ENABLE); }
-void HidePointer() { SDL_ShowCursor(SDL_DISABLE); }
 
 }  // namespace platform

@@ -101,23 +101,10 @@ void NarrowToInside(float atZero, float step, float perStep, float size, int& fi
     last = std::min(last, CeilOf(std::min(high, float(last) + 2)) + 1);
 }
 
-// The surface SDL's software renderer draws on, when it is a plain 32-bit
-// XRGB one we can write to; null otherwise.
-SDL_Surface* TargetSurface() {
-    const Display& s = Screen();
-    if (!s.window || !s.renderer || SDL_GetRenderTarget(s.renderer)) return nullptr;
-    SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
-        surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu) {
-        return nullptr;
-    }
-    return surface;
-}
-
 }  // namespace
 
 bool CanFillTurnedImage(const Image& image) {
-    return Screen().fillsTurnedImages && !image.pixels.empty() && TargetSurface() != nullptr;
+    return Screen().fillsTurnedImages && !image.pixels.empty() && HasFillTarget();
 }
 
 namespace {
@@ -250,7 +237,7 @@ RowFill RowFillFor(const Image& image, Paint& paint) {
 
 // Fills the rows of one image whose parity is given (0 even, 1 odd), or
 // every row when parity is negative, into a locked surface.
-void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
+void FillRows(const FillTarget& surface, const FillWork& work, int parity) {
     const Image& image = *work.image;
     const ImageSpan& span = work.span;
     // From a pixel centre back to the frame: solve corner + u * across + v * down.
@@ -262,17 +249,16 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
 
     const float wx = ax * span.width, wy = ay * span.width, hx = dx * span.height, hy = dy * span.height;
     float minX = span.corner.x, maxX = minX, minY = span.corner.y, maxY = minY;
-    for (const SDL_FPoint& p : {SDL_FPoint{span.corner.x + wx, span.corner.y + wy},
-                                SDL_FPoint{span.corner.x + hx, span.corner.y + hy},
-                                SDL_FPoint{span.corner.x + wx + hx, span.corner.y + wy + hy}}) {
+    for (const Point& p : {Point{span.corner.x + wx, span.corner.y + wy},
+                                Point{span.corner.x + hx, span.corner.y + hy},
+                                Point{span.corner.x + wx + hx, span.corner.y + wy + hy}}) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    const SDL_Rect& clip = surface->clip_rect;
-    int y0 = std::max(clip.y, int(std::floor(minY)));
-    const int y1 = std::min(clip.y + clip.h - 1, int(std::ceil(maxY)));
-    const int x0 = std::max(clip.x, int(std::floor(minX)));
-    const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(maxX)));
+    int y0 = std::max(surface.clipY, int(std::floor(minY)));
+    const int y1 = std::min(surface.clipY + surface.clipHeight - 1, int(std::ceil(maxY)));
+    const int x0 = std::max(surface.clipX, int(std::floor(minX)));
+    const int x1 = std::min(surface.clipX + surface.clipWidth - 1, int(std::ceil(maxX)));
     if (y0 > y1 || x0 > x1) return;
     int rowStep = 1;
     if (parity >= 0) {
@@ -291,7 +277,7 @@ void FillRows(SDL_Surface* surface, const FillWork& work, int parity) {
     const int64_t du = ToFixed(iux), dv = ToFixed(ivx);
     const float perIux = iux != 0 ? 1 / iux : 0, perIvx = ivx != 0 ? 1 / ivx : 0;
     for (int y = y0; y <= y1; y += rowStep) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch));
         const float cy = float(y) + 0.5f - span.corner.y;
         // u and v grow by iux and ivx from pixel to pixel of the row; only
         // the pixels where both may lie inside the frame are visited.
@@ -323,7 +309,7 @@ public:
         thread_.join();
     }
 
-    void Fill(SDL_Surface* surface, const FillWork* works, size_t count) {
+    void Fill(const FillTarget& surface, const FillWork* works, size_t count) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             surface_ = surface;
@@ -353,7 +339,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    SDL_Surface* surface_ = nullptr;
+    FillTarget surface_{};
     const FillWork* works_ = nullptr;
     size_t count_ = 0;
     uint64_t posted_ = 0, done_ = 0;
@@ -379,9 +365,8 @@ constexpr size_t kSharedRun = 16;
 }  // namespace
 
 void FillTurnedImagesNow(const FillWork* works, size_t count) {
-    SDL_Surface* surface = TargetSurface();
-    if (!surface || count == 0) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    FillTarget surface;
+    if (count == 0 || !BorrowFillTarget(surface)) return;
     ShortcutCounts().turnedImagesFilled += count;
     RowHelper* helper = count >= kSharedRun ? StartedHelper() : nullptr;
     if (helper) {
@@ -389,7 +374,7 @@ void FillTurnedImagesNow(const FillWork* works, size_t count) {
     } else {
         for (size_t i = 0; i < count; ++i) FillRows(surface, works[i], -1);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    ReturnFillTarget();
 }
 
 void StopFillHelper() { Helper().reset(); }

@@ -7,6 +7,7 @@
 
 #include "platform/graphics_internal.h"
 #include "platform/system.h"
+#include "platform/text_rasteriser.h"
 
 namespace platform {
 
@@ -24,11 +25,11 @@ std::vector<std::unique_ptr<Font>>& Fonts() {
 void Destroy(Font& font) {
     if (font.atlas) {
         ForgetTexture(font.atlas);
-        SDL_DestroyTexture(font.atlas);
+        DestroyTexture(font.atlas);
     }
-    if (font.ttf) TTF_CloseFont(font.ttf);
+    if (font.face) CloseFontFace(font.face);
     font.atlas = nullptr;
-    font.ttf = nullptr;
+    font.face = nullptr;
 }
 
 // Latin-1 codes that are characters (the control codes draw nothing).
@@ -36,36 +37,30 @@ bool Printable(int code) { return (code >= 32 && code < 127) || code >= 160; }
 
 // Renders every glyph, packs them on shelves and builds the atlas texture.
 bool BuildAtlas(Font& font, bool smoothed) {
-    std::array<SDL_Surface*, 256> surfaces{};
+    std::array<GlyphPicture, 256> pictures{};
     long long area = 0;
     int widest = 1;
-    SDL_Color white{255, 255, 255, 255};
     for (int code = 0; code < 256; ++code) {
         if (!Printable(code)) continue;
         Glyph& g = font.glyphs[size_t(code)];
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font.ttf, Uint32(code), &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        GlyphPicture& picture = pictures[size_t(code)];
+        if (!RasteriseGlyph(font.face, code, picture)) continue;
         g.present = true;
-        g.advance = advance;
+        g.advance = picture.advance;
         // A glyph reaching left of the pen is rendered shifted right by that much.
-        g.offsetX = std::min(minx, 0);
-        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font.ttf, Uint32(code), white);
-        if (!rendered) continue;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!argb) continue;
-        surfaces[size_t(code)] = argb;
-        g.width = argb->w;
-        g.height = argb->h;
-        area += (long long)(argb->w + 1) * (argb->h + 1);
-        widest = std::max(widest, argb->w + 2);
+        g.offsetX = std::min(picture.minX, 0);
+        if (picture.width <= 0 || picture.height <= 0) continue;
+        g.width = picture.width;
+        g.height = picture.height;
+        area += (long long)(g.width + 1) * (g.height + 1);
+        widest = std::max(widest, g.width + 2);
     }
     int atlasWidth = 64;
     while ((long long)atlasWidth * atlasWidth < area * 5 / 4 || atlasWidth < widest) atlasWidth *= 2;
     // Shelves, left to right, one-pixel transparent gutters.
     int x = 1, y = 1, shelf = 0;
     for (int code = 0; code < 256; ++code) {
-        if (!surfaces[size_t(code)]) continue;
+        if (pictures[size_t(code)].coverage.empty()) continue;
         Glyph& g = font.glyphs[size_t(code)];
         if (x + g.width + 1 > atlasWidth) x = 1, y += shelf + 1, shelf = 0;
         g.atlasX = x;
@@ -77,23 +72,20 @@ bool BuildAtlas(Font& font, bool smoothed) {
     std::vector<uint32_t> pixels(size_t(atlasWidth) * size_t(atlasHeight), 0);
     font.atlasAlpha.assign(pixels.size(), 0);
     for (int code = 0; code < 256; ++code) {
-        SDL_Surface* s = surfaces[size_t(code)];
-        if (!s) continue;
+        const GlyphPicture& picture = pictures[size_t(code)];
+        if (picture.coverage.empty()) continue;
         const Glyph& g = font.glyphs[size_t(code)];
-        SDL_LockSurface(s);
-        for (int row = 0; row < s->h; ++row) {
-            const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch);
+        for (int row = 0; row < picture.height; ++row) {
+            const uint8_t* src = picture.coverage.data() + size_t(row) * size_t(picture.width);
             uint32_t* dst = pixels.data() + size_t(g.atlasY + row) * size_t(atlasWidth) + size_t(g.atlasX);
-            for (int col = 0; col < s->w; ++col) {
-                uint32_t alpha = src[col] >> 24;
+            for (int col = 0; col < picture.width; ++col) {
+                uint32_t alpha = src[col];
                 // Unsmoothed fonts get hard edges.
                 if (!smoothed) alpha = alpha >= 128 ? 255 : 0;
                 dst[col] = (alpha << 24) | 0x00FFFFFFu;
                 font.atlasAlpha[size_t(g.atlasY + row) * size_t(atlasWidth) + size_t(g.atlasX + col)] = uint8_t(alpha);
             }
         }
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
     }
     font.atlasWidth = atlasWidth;
     font.atlasHeight = atlasHeight;
@@ -121,24 +113,24 @@ void FreeAllFonts() {
 }  // namespace gfx
 
 Handle LoadFont(const std::string& path, int pixelSize, int style) {
-    if (!gfx::Screen().renderer || pixelSize <= 0 || pixelSize > 1000 || !TTF_WasInit()) return 0;
+    if (!DisplayIsOpen() || pixelSize <= 0 || pixelSize > 1000 || !gfx::RasteriserReady()) return 0;
     auto font = std::make_unique<gfx::Font>();
-    font->ttf = TTF_OpenFont(ReadablePath(path).c_str(), pixelSize);
-    if (!font->ttf) return 0;
+    font->face = gfx::OpenFontFace(ReadablePath(path), pixelSize);
+    if (!font->face) return 0;
     // A font's size is the height of its lines in pixels, ascent and descent
     // together, not its em size: text then fits the rows the screens space
     // it on (score rows 17 units apart for the 16-pixel face, say).
-    const int lineHeight = TTF_FontHeight(font->ttf);
+    const int lineHeight = gfx::FontFaceLineHeight(font->face);
     if (lineHeight > pixelSize) {
         const int emSize = std::max(1, (2 * pixelSize * pixelSize + lineHeight) / (2 * lineHeight));
-        if (TTF_SetFontSize(font->ttf, emSize) != 0) {
+        if (!gfx::ResizeFontFace(font->face, emSize)) {
             gfx::Destroy(*font);
             return 0;
         }
     }
-    // Widths are sums of advances, the same as the drawn pen moves.
-    TTF_SetFontKerning(font->ttf, 0);
-    font->height = TTF_FontHeight(font->ttf);
+    // Widths are sums of advances, the same as the drawn pen moves (the
+    // rasteriser keeps kerning off).
+    font->height = gfx::FontFaceLineHeight(font->face);
     if (!gfx::BuildAtlas(*font, style == gfx::kSmoothed)) {
         gfx::Destroy(*font);
         return 0;

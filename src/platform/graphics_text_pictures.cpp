@@ -52,9 +52,9 @@ std::string KeyOf(Handle font, const std::string& text) {
 
 void Drop(std::list<Entry>::iterator entry) {
     Cache& cache = Pictures();
-    if (SDL_Texture* texture = entry->picture->image.texture) {
-        ForgetTexture(texture);  // queued draws with it go to SDL first
-        SDL_DestroyTexture(texture);
+    if (Texture* texture = entry->picture->image.texture) {
+        ForgetTexture(texture);  // queued draws with it go to the back-end first
+        DestroyTexture(texture);
     }
     cache.bytes -= entry->bytes;
     cache.byKey.erase(KeyOf(entry->font, entry->text));
@@ -181,7 +181,7 @@ void DrawTurnedPicture(const TextPicture& picture, const Transform& t) {
     const float top = picture.top, bottom = top + float(image.height);
     if (CanFillTurnedImage(image)) {
         // The software renderer: filled by our own code, as turned images are.
-        const SDL_FPoint corner = t.Apply(left, top);
+        const Point corner = t.Apply(left, top);
         const ImageSpan span{{corner.x - t.shift, corner.y - t.shift},
                              {t.a * t.px, t.c * t.py},
                              {t.b * t.px, t.d * t.py},

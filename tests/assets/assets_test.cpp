@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics_png_io.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -109,6 +110,27 @@ TEST_P(ImageFiles, HaveTheSizeAndCellsTheLoaderAsksFor) {
     EXPECT_EQ(pic.width % c.cellW, 0);
     EXPECT_EQ(pic.height % c.cellH, 0);
     EXPECT_GE((pic.width / c.cellW) * (pic.height / c.cellH), c.cells);
+}
+
+// The game reads and writes PNGs with stb on every system; libpng, a decoder
+// apart, must see the very same pixels in each shipped picture, and in the
+// game's own re-encoding of it.
+TEST_P(ImageFiles, ReadAndWrittenByTheGameAsLibpngSeesThem) {
+    const ImageCase& c = GetParam();
+    const Picture reference = ReadPng(kData / c.file);
+    ASSERT_TRUE(reference.ok) << c.file;
+    platform::gfx::RgbaPixels ours;
+    ASSERT_TRUE(platform::gfx::ReadPng((kData / c.file).string(), ours)) << c.file;
+    EXPECT_EQ(ours.width, reference.width);
+    EXPECT_EQ(ours.height, reference.height);
+    EXPECT_TRUE(ours.bytes == reference.rgba) << c.file << ": the game decodes other pixels than libpng";
+
+    const testing_support::TempFolder folder;
+    const fs::path written = folder.path() / "again.png";
+    ASSERT_TRUE(platform::gfx::WritePng(written.string(), ours, 9));
+    const Picture again = ReadPng(written);
+    ASSERT_TRUE(again.ok) << "libpng cannot read the game's PNG of " << c.file;
+    EXPECT_TRUE(again.rgba == reference.rgba) << c.file << ": the game's PNG holds other pixels";
 }
 
 TEST_P(ImageFiles, HaveNoOpaquePureBlackAndCleanTransparency) {

@@ -8,7 +8,6 @@
 #include "platform/input_state.h"
 #include "platform/internal.h"
 #include "platform/seams.h"
-#include "platform/system_host_lookup.h"
 #include "platform/system_source.h"
 
 namespace platform {

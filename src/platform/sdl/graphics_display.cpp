@@ -1,4 +1,14 @@
-// Start-up, display modes, back-ends, the window and the frame.
+// The SDL back-end: start-up, display modes, renderers, the window and the
+// frame. The back-end's facilities and where each lives (docs/platform-layers.md):
+//   window and drawing  graphics_display.cpp, graphics_batch.cpp (the draw list),
+//                       graphics_textures.cpp (textures, the filler's pixels)
+//   text rasterising    text_rasteriser_ttf.cpp (SDL_ttf)
+//   audio device        audio_device.cpp; WAV decoding audio_wav.cpp
+//   input events        input_events.cpp, input_keymap.cpp, window_pointer.cpp
+//   joysticks           input_joystick.cpp
+//   clock and sleep     system_clock.cpp; exit system_exit.cpp
+//   files and folders, TCP with its deadline, host look-up, memory, threads:
+//                       ../posix/
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
 #include "platform/internal.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -123,7 +134,8 @@ int WatchWindowEvents(void*, SDL_Event* event) {
 
 void UpdateScale() {
     gfx::Display& s = gfx::Screen();
-    if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.pixelWidth, &s.pixelHeight);
+    gfx::SdlDisplay& sdl = gfx::Sdl();
+    if (sdl.renderer) SDL_GetRendererOutputSize(sdl.renderer, &s.pixelWidth, &s.pixelHeight);
     s.pixelsPerUnitX = float(s.pixelWidth) / float(gfx::VirtualW());
     s.pixelsPerUnitY = float(s.pixelHeight) / float(gfx::VirtualH());
 }
@@ -144,25 +156,25 @@ constexpr uint64_t kLongestFenceWaitNs = 1000000000;   // a stuck driver does no
 // Fences come with GL_ARB_sync; a context without it goes without. (A
 // driver may hand out an address for any name, so the address alone says
 // nothing.)
-void LoadFences(gfx::Display& s) {
+void LoadFences(gfx::SdlDisplay& sdl) {
     if (!SDL_GL_ExtensionSupported("GL_ARB_sync")) return;
-    s.glFenceSync = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
-    s.glClientWaitSync =
+    sdl.glFenceSync = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+    sdl.glClientWaitSync =
         reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
-    s.glDeleteSync = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
-    if (!s.glFenceSync || !s.glClientWaitSync || !s.glDeleteSync) {
-        s.glFenceSync = nullptr;
-        s.glClientWaitSync = nullptr;
-        s.glDeleteSync = nullptr;
+    sdl.glDeleteSync = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (!sdl.glFenceSync || !sdl.glClientWaitSync || !sdl.glDeleteSync) {
+        sdl.glFenceSync = nullptr;
+        sdl.glClientWaitSync = nullptr;
+        sdl.glDeleteSync = nullptr;
     }
 }
 
-void DropFences(gfx::Display& s) {
-    if (s.lastFrameFence && s.glDeleteSync) s.glDeleteSync(s.lastFrameFence);
-    s.lastFrameFence = nullptr;
-    s.glFenceSync = nullptr;
-    s.glClientWaitSync = nullptr;
-    s.glDeleteSync = nullptr;
+void DropFences(gfx::SdlDisplay& sdl) {
+    if (sdl.lastFrameFence && sdl.glDeleteSync) sdl.glDeleteSync(sdl.lastFrameFence);
+    sdl.lastFrameFence = nullptr;
+    sdl.glFenceSync = nullptr;
+    sdl.glClientWaitSync = nullptr;
+    sdl.glDeleteSync = nullptr;
 }
 
 // After each frame shown: the frame before it must be drawn by now. Nothing
@@ -170,46 +182,31 @@ void DropFences(gfx::Display& s) {
 // screen (SDL's offscreen driver swaps nothing), and Mesa's llvmpipe then
 // queues frame after frame, keeping the memory of each queued frame for the
 // rest of the context's life: hundreds of megabytes after the engine test.
-void BoundFramesInFlight(gfx::Display& s) {
-    if (!s.glFenceSync) return;
-    void* previous = s.lastFrameFence;
-    s.lastFrameFence = s.glFenceSync(kSyncGpuCommandsComplete, 0);
+void BoundFramesInFlight(gfx::SdlDisplay& sdl) {
+    if (!sdl.glFenceSync) return;
+    void* previous = sdl.lastFrameFence;
+    sdl.lastFrameFence = sdl.glFenceSync(kSyncGpuCommandsComplete, 0);
     if (!previous) return;
-    s.glClientWaitSync(previous, kSyncFlushCommandsBit, kLongestFenceWaitNs);
-    s.glDeleteSync(previous);
+    sdl.glClientWaitSync(previous, kSyncFlushCommandsBit, kLongestFenceWaitNs);
+    sdl.glDeleteSync(previous);
 }
 
 }  // namespace
 
 namespace gfx {
 
-Display& Screen() {
-    static Display display;
+SdlDisplay& Sdl() {
+    static SdlDisplay display;
     return display;
-}
-
-int VirtualW() {
-    const Display& s = Screen();
-    if (s.requestedVirtualWidth > 0) return s.requestedVirtualWidth;
-    return s.pixelWidth > 0 ? s.pixelWidth : 1;
-}
-
-int VirtualH() {
-    const Display& s = Screen();
-    if (s.requestedVirtualHeight > 0) return s.requestedVirtualHeight;
-    return s.pixelHeight > 0 ? s.pixelHeight : 1;
 }
 
 }  // namespace gfx
 
 namespace internal {
 
-SDL_Window* Window() { return gfx::Screen().window; }
-SDL_Renderer* Renderer() { return gfx::Screen().renderer; }
-
 void WindowToVirtual(int wx, int wy, float& vx, float& vy) {
     int ww = 0, wh = 0;
-    if (gfx::Screen().window) SDL_GetWindowSize(gfx::Screen().window, &ww, &wh);
+    if (gfx::Sdl().window) SDL_GetWindowSize(gfx::Sdl().window, &ww, &wh);
     vx = ww > 0 ? float(wx) * float(gfx::VirtualW()) / float(ww) : float(wx);
     vy = wh > 0 ? float(wy) * float(gfx::VirtualH()) / float(wh) : float(wy);
 }
@@ -289,7 +286,7 @@ void SelectBackend(int gfxEngine) { PlatformState().backend = (gfxEngine >= 0 &&
 
 std::string ActiveRendererName() {
     SDL_RendererInfo info;
-    if (!gfx::Screen().renderer || SDL_GetRendererInfo(gfx::Screen().renderer, &info) != 0) return "";
+    if (!gfx::Sdl().renderer || SDL_GetRendererInfo(gfx::Sdl().renderer, &info) != 0) return "";
     return info.name;
 }
 
@@ -301,10 +298,11 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     }
     CloseDisplay();
     gfx::Display& s = gfx::Screen();
+    gfx::SdlDisplay& sdl = gfx::Sdl();
     Uint32 windowFlags = depth > 0 ? SDL_WINDOW_FULLSCREEN : 0;
-    s.window = SDL_CreateWindow(Utf8(s.caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    sdl.window = SDL_CreateWindow(Utf8(s.caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, windowFlags);
-    if (!s.window) {
+    if (!sdl.window) {
         KeepError("The window could not open");
         return false;
     }
@@ -320,17 +318,17 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
             int gap = std::abs(m.refresh_rate - refresh) + (ModeDepth(m.format) == depth ? 0 : 1000);
             if (bestGap < 0 || gap < bestGap) best = m, bestGap = gap;
         }
-        if (bestGap >= 0) SDL_SetWindowDisplayMode(s.window, &best);
+        if (bestGap >= 0) SDL_SetWindowDisplayMode(sdl.window, &best);
     }
-    for (int k = 0; k < 3 && !s.renderer; ++k) {
+    for (int k = 0; k < 3 && !sdl.renderer; ++k) {
         int index = RenderDriverIndex(kDriverNames[(p.backend + k) % 3]);
-        if (index >= 0) s.renderer = SDL_CreateRenderer(s.window, index, SDL_RENDERER_TARGETTEXTURE);
+        if (index >= 0) sdl.renderer = SDL_CreateRenderer(sdl.window, index, SDL_RENDERER_TARGETTEXTURE);
     }
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-    if (!s.renderer) {
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    if (!sdl.renderer) {
         KeepError("No renderer could start");
-        SDL_DestroyWindow(s.window);
-        s.window = nullptr;
+        SDL_DestroyWindow(sdl.window);
+        sdl.window = nullptr;
         return false;
     }
     UpdateScale();
@@ -338,20 +336,21 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     s.pixelShift = renderer == "software" ? 0.5f : 0.0f;
     s.plainRenderer = PlainRendererAsked();
     s.fillsTurnedImages = renderer == "software" && !s.plainRenderer;
-    s.glFlush = nullptr;
+    sdl.glFlush = nullptr;
     if (renderer == "opengl" || renderer == "opengles2") {
-        s.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
-        LoadFences(s);
+        sdl.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+        LoadFences(sdl);
     }
     const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     s.white = gfx::MakeTexture(2, 2, white, false);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
     return true;
 }
 
 void CloseDisplay() {
     gfx::Display& s = gfx::Screen();
+    gfx::SdlDisplay& sdl = gfx::Sdl();
     gfx::DiscardBatch();
     gfx::ForgetKeptPresent();
     gfx::StopFillHelper();
@@ -359,14 +358,14 @@ void CloseDisplay() {
     // every opening, and their old handles find nothing from now on.
     gfx::FreeAllImages();
     gfx::FreeAllFonts();
-    if (s.white) SDL_DestroyTexture(s.white);
+    if (s.white) gfx::DestroyTexture(s.white);
     s.white = nullptr;
-    DropFences(s);
-    s.glFlush = nullptr;
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.window) SDL_DestroyWindow(s.window);
-    s.renderer = nullptr;
-    s.window = nullptr;
+    DropFences(sdl);
+    sdl.glFlush = nullptr;
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    sdl.renderer = nullptr;
+    sdl.window = nullptr;
     s.pixelWidth = s.pixelHeight = 0;
 }
 
@@ -377,14 +376,15 @@ seams::RendererCounts seams::CountRendererShortcuts() {
     return counts;
 }
 
-bool DisplayIsOpen() { return gfx::Screen().renderer != nullptr; }
+bool DisplayIsOpen() { return gfx::Sdl().renderer != nullptr; }
 int DisplayPixelWidth() { return gfx::Screen().pixelWidth; }
 int DisplayPixelHeight() { return gfx::Screen().pixelHeight; }
 
 void SetCaption(const std::string& caption) {
     gfx::Display& s = gfx::Screen();
+    gfx::SdlDisplay& sdl = gfx::Sdl();
     s.caption = caption;
-    if (s.window) SDL_SetWindowTitle(s.window, Utf8(caption).c_str());
+    if (sdl.window) SDL_SetWindowTitle(sdl.window, Utf8(caption).c_str());
 }
 
 void SetVirtualResolution(int width, int height) {
@@ -399,32 +399,32 @@ int VirtualWidth() { return gfx::VirtualW(); }
 int VirtualHeight() { return gfx::VirtualH(); }
 
 void ClearBackBuffer() {
-    gfx::Display& s = gfx::Screen();
+    gfx::SdlDisplay& sdl = gfx::Sdl();
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Clear, 0, 0, 0, 0, 0, 0, "");
-    if (!s.renderer) return;
+    if (!sdl.renderer) return;
     gfx::QueueClear();
 }
 
 void SubmitDraws() {
-    gfx::Display& s = gfx::Screen();
-    if (!s.renderer) return;
+    gfx::SdlDisplay& sdl = gfx::Sdl();
+    if (!sdl.renderer) return;
     gfx::SubmitFrameSoFar();
-    SDL_RenderFlush(s.renderer);
+    SDL_RenderFlush(sdl.renderer);
     // OpenGL drivers queue the commands too; glFlush starts them without
     // waiting for them to finish.
-    if (s.glFlush) s.glFlush();
+    if (sdl.glFlush) sdl.glFlush();
 }
 
 void Present(bool waitForRefresh) {
-    gfx::Display& s = gfx::Screen();
+    gfx::SdlDisplay& sdl = gfx::Sdl();
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
     // A frame exactly like the one on show is neither drawn nor shown again.
     gfx::BeforeFrameDraws();
-    const bool drawn = s.renderer && gfx::FinishFrameDraws();
+    const bool drawn = sdl.renderer && gfx::FinishFrameDraws();
     gfx::AfterFrameDraws(drawn);
     if (drawn) {
-        SDL_RenderPresent(s.renderer);
-        BoundFramesInFlight(s);
+        SDL_RenderPresent(sdl.renderer);
+        BoundFramesInFlight(sdl);
     }
     if (waitForRefresh) {
         // A 60 Hz timer stands in for the display refresh in a window; the

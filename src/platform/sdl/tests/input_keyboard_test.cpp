@@ -6,7 +6,7 @@
 #include "input/control_names.h"
 #include "platform/testing/harness.h"
 #include "platform/input.h"
-#include "platform/input_keymap.h"
+#include "platform/sdl/input_keymap.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "platform/system.h"
-#include "platform/system_host_lookup.h"
+#include "platform/posix/system_host_lookup.h"
 
 namespace platform {
 namespace {

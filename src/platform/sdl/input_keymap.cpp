@@ -1,4 +1,4 @@
-#include "platform/input_keymap.h"
+#include "platform/sdl/input_keymap.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "platform/input.h"
-#include "platform/input_keymap.h"
+#include "platform/sdl/input_keymap.h"
 #include "platform/input_state.h"
 
 namespace platform {

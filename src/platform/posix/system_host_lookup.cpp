@@ -10,7 +10,8 @@
 // shared record: the caller waits on the record until the deadline and then
 // lets go; whichever side lets go last frees it. Numeric addresses need no
 // resolver and are read at once, without a thread.
-#include "platform/system_host_lookup.h"
+#include "platform/posix/system_host_lookup.h"
+#include "platform/internal.h"
 
 #include <netdb.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Host-name look-up that gives up at a deadline. Used by the TCP side of the
-// platform layer only; nothing outside src/platform/ includes this.
+// Host-name look-up that gives up at a deadline, through the system's
+// resolver. Used by the TCP side of this back-end only.
 #include <sys/socket.h>
 
 #include <chrono>
@@ -20,11 +20,5 @@ struct HostAddress {
 // in the resolver's order; none when the look-up fails or the deadline comes first.
 std::vector<HostAddress> LookUpHost(const std::string& host, int port,
                                     std::chrono::steady_clock::time_point deadline);
-
-// While on, every look-up of a name (not of a numeric address) waits for the
-// hold to end, or 5 s at most, as behind a name server that does not answer.
-// Tests only, through the harness.
-void HoldNameLookups(bool on);
-int HeldNameLookups();  // look-ups waiting in the hold now
 
 }  // namespace platform::internal

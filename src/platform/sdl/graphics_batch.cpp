@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/graphics_internal.h"
+#include "platform/sdl/sdl_display.h"
 
 namespace platform::gfx {
 
@@ -33,7 +34,7 @@ enum class CommandKind { Geometry, Clear, Fill };
 
 struct Command {
     CommandKind kind = CommandKind::Geometry;
-    SDL_Texture* texture = nullptr;  // geometry: null draws untextured
+    Texture* texture = nullptr;  // geometry: null draws untextured
     uint64_t version = 0;            // of the texture's pixels when queued
     int blend = kBlendAlpha;         // the blend group (solid and alpha share one)
     int firstVertex = 0, quads = 0;  // geometry
@@ -71,7 +72,7 @@ struct Frames {
     int unshownFrames = 0;
     bool mustShow = true;  // the window needs its picture again
     std::vector<int> quadIndices;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
-    std::unordered_map<SDL_Texture*, uint64_t> versions;
+    std::unordered_map<Texture*, uint64_t> versions;
     std::vector<FillWork> fillRun;
     uint64_t nextVersion = 1;
 };
@@ -104,14 +105,14 @@ SDL_BlendMode SdlBlend(int blend) {
 // Solid and alpha share one SDL blend mode, so they batch together.
 int BlendGroup(int blend) { return blend == kBlendSolid ? kBlendAlpha : blend; }
 
-uint64_t VersionOf(SDL_Texture* texture) {
+uint64_t VersionOf(Texture* texture) {
     if (!texture) return 0;
     const auto found = FrameLists().versions.find(texture);
     return found == FrameLists().versions.end() ? 0 : found->second;
 }
 
 void Execute(const Command& c, const SDL_Vertex* vertices) {
-    SDL_Renderer* renderer = Screen().renderer;
+    SDL_Renderer* renderer = Sdl().renderer;
     if (!renderer) return;
     switch (c.kind) {
         case CommandKind::Clear:
@@ -121,11 +122,11 @@ void Execute(const Command& c, const SDL_Vertex* vertices) {
         case CommandKind::Geometry: {
             const SDL_BlendMode mode = SdlBlend(c.blend);
             if (c.texture) {
-                SDL_SetTextureBlendMode(c.texture, mode);
+                SDL_SetTextureBlendMode(SdlTexture(c.texture), mode);
             } else {
                 SDL_SetRenderDrawBlendMode(renderer, mode);
             }
-            SDL_RenderGeometry(renderer, c.texture, vertices + c.firstVertex, c.quads * 4,
+            SDL_RenderGeometry(renderer, SdlTexture(c.texture), vertices + c.firstVertex, c.quads * 4,
                                FrameLists().quadIndices.data(), c.quads * 6);
             break;
         }
@@ -147,7 +148,7 @@ void ExecuteHeld() {
         }
         f.fillRun.clear();
         for (; i < commands.size() && commands[i].kind == CommandKind::Fill; ++i) f.fillRun.push_back(commands[i].fill);
-        if (Screen().renderer) SDL_RenderFlush(Screen().renderer);  // what SDL still holds lies under them
+        if (Sdl().renderer) SDL_RenderFlush(Sdl().renderer);  // what SDL still holds lies under them
         FillTurnedImagesNow(f.fillRun.data(), f.fillRun.size());
     }
     f.executed = commands.size();
@@ -190,7 +191,7 @@ void StartOver(DrawList& list) {
 
 }  // namespace
 
-void TextureChanged(SDL_Texture* texture) {
+void TextureChanged(Texture* texture) {
     if (texture) FrameLists().versions[texture] = FrameLists().nextVersion++;
 }
 
@@ -211,7 +212,7 @@ void DiscardBatch() {
     f.versions.clear();
 }
 
-void ForgetTexture(SDL_Texture* texture) {
+void ForgetTexture(Texture* texture) {
     // Held commands may draw with it: they go to SDL before it changes or goes.
     FlushBatch();
     if (!texture) return;
@@ -223,7 +224,7 @@ void ForgetTexture(SDL_Texture* texture) {
     f.versions.erase(texture);
 }
 
-void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
+void QueueQuad(Texture* texture, int blend, const Quad& quad) {
     Frames& f = FrameLists();
     const int group = BlendGroup(blend);
     Command* last = f.open ? &f.current.commands.back() : nullptr;
@@ -239,7 +240,7 @@ void QueueQuad(SDL_Texture* texture, int blend, const Quad& quad) {
     const DrawState& st = State();
     const SDL_Color colour{Uint8(st.red), Uint8(st.green), Uint8(st.blue),
                            Uint8(blend == kBlendSolid || blend == kBlendCopy ? 255 : int(st.alpha * 255.0f + 0.5f))};
-    for (int k = 0; k < 4; ++k) f.current.vertices.push_back(SDL_Vertex{quad.corner[k], colour, quad.uv[k]});
+    for (int k = 0; k < 4; ++k) f.current.vertices.push_back(SDL_Vertex{SdlPoint(quad.corner[k]), colour, SdlPoint(quad.uv[k])});
     ++last->quads;
 }
 
