@@ -19,6 +19,9 @@
 
 namespace platform::gfx {
 
+// Set by DropDrawsUntilPresent: the frame's draws are not queued.
+inline bool dropDraws = false;
+
 // One loaded image: its frames laid out in a grid on one texture (so every
 // frame of a sheet batches together), plus each frame's opacity on the CPU.
 // The part of a frame worth drawing, in the frame's pixels: the smallest
