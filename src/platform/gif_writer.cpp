@@ -34,7 +34,7 @@ constexpr int kFirstColours = 128;
 // A frame with more than this share of its changed pixels served poorly even
 // after the palette adapted (a fade, a flash), and at least so many (a table
 // costs 768 bytes), gets a palette of its own.
-constexpr size_t kPoorShareForOwnPalette = 30;
+constexpr size_t kPoorShareForOwnPalette = 4;
 constexpr size_t kLeastPoorForOwnPalette = 1024;
 // A pixel the viewer shows within this much (squared) of the entry's
 // distance stays as it is: the file need not store it again.
