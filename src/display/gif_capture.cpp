@@ -18,12 +18,10 @@
 
 namespace {
 
-constexpr int kPresentsPerGifFrame = 3;
-constexpr int kMostGifWidth = 640;
-// 320x240 from the game's 800x600: 8 seconds of busy play stay under 5 MB
-// (GIF's compression spends about 3 bits a pixel on the game's scrolling
-// pictures, so the file grows with the pixels), and 180 frames of it take 55 MB.
-constexpr int kMostGifPixels = 320 * 240;
+constexpr int kMostGifWidth = GifClip{}.maxWidth;
+// 320x240 from the game's 800x600: small enough to share, and 180 frames of
+// it take 55 MB in the ring.
+constexpr int kMostGifPixels = GifClip{}.maxPixels;
 constexpr int kMostRingFrames = 180;
 constexpr uint32_t kRecentMs = 8000;
 constexpr int kFileFrameCentiseconds = 5;
@@ -53,6 +51,8 @@ Ring& Recent() {
 
 struct OfflineFile {
     platform::GifWriter writer;
+    GifClip clip;
+    long long presents = 0;  // passed since the file started
     bool failed = false;
     std::string error;
     std::vector<uint32_t> argb;
@@ -123,9 +123,15 @@ void KeepInRing(Ring& ring) {
     }
 }
 
+GifFrameWatcher& Watcher() {
+    static GifFrameWatcher watcher = nullptr;
+    return watcher;
+}
+
 void WriteToFile(OfflineFile& file) {
     int width = 0, height = 0;
     if (!platform::TakeKeptPresent(file.argb, width, height) || file.failed) return;
+    if (Watcher()) Watcher()(file.argb.data(), width, height);
     std::string error;
     if (!file.writer.AddFrame(file.argb.data(), width, height, kFileFrameCentiseconds, error)) {
         file.failed = true;
@@ -186,11 +192,26 @@ void ReportSave() {
     AddNotification(saving.saved ? "Saved Gif" : "Gif Not Saved", 1);
 }
 
+// Whether the offline file's clip keeps the present after `passed` presents.
+bool Due(const OfflineFile& file, long long passed) {
+    const long long n = passed - file.clip.skipPresents;
+    return n >= 0 && n % kPresentsPerGifFrame == 0 && (file.clip.presents == 0 || n < file.clip.presents);
+}
+
+bool FileFrameDue(OfflineFile& file) { return Due(file, file.presents++); }
+
 }  // namespace
 
 void PassFrameToGif() {
     Ring& ring = Recent();
     TakeAskedFrame(ring);
+    if (Offline()) {
+        if (!FileFrameDue(*Offline())) return;
+        ring.asked = true;
+        ring.askedMs = ClockMs();
+        platform::KeepNextPresent(Offline()->clip.maxWidth, Offline()->clip.maxPixels);
+        return;
+    }
     if (++ring.presentsSinceAsked < kPresentsPerGifFrame) return;
     ring.presentsSinceAsked = 0;
     ring.asked = true;
@@ -241,11 +262,14 @@ void ResetGifCapture() {
     Recent() = Ring{};
 }
 
-bool StartGifFile(const std::string& path, std::string& error) {
+bool StartGifFile(const std::string& path, std::string& error) { return StartGifFile(path, GifClip{}, error); }
+
+bool StartGifFile(const std::string& path, const GifClip& clip, std::string& error) {
     Offline().reset();
     Recent().asked = false;
     Recent().presentsSinceAsked = kPresentsPerGifFrame - 1;
     auto file = std::make_unique<OfflineFile>();
+    file->clip = clip;
     if (!file->writer.Open(path, error)) return false;
     Offline() = std::move(file);
     return true;
@@ -268,3 +292,12 @@ bool FinishGifFile(std::string& error) {
     }
     return file->writer.Close(error);
 }
+
+bool GifFileComplete() {
+    const OfflineFile* file = Offline().get();
+    return file && file->clip.presents > 0 && file->presents >= file->clip.skipPresents + file->clip.presents;
+}
+
+bool GifFileKeepsNextPresent() { return !Offline() || Due(*Offline(), Offline()->presents); }
+
+void WatchGifFileFrames(GifFrameWatcher watcher) { Watcher() = watcher; }

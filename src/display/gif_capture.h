@@ -15,6 +15,7 @@
 // Every third presented frame is written, 5 centiseconds each, whatever the
 // clock says (a run checked faster than real time plays at its own speed).
 // While the file is open the ring is not filled.
+#include <cstdint>
 #include <string>
 
 // The frame routine, right before each present: takes the frame kept at the
@@ -31,9 +32,29 @@ int RecentGifFrames();
 // Waits for a save, empties the ring and closes a GIF file without keeping it (tests).
 void ResetGifCapture();
 
+// What part of a run the offline file keeps, and at what size: the presents
+// to pass over first, the presents it lasts (0: to the end), and the kept
+// frames' limits (as platform::KeepNextPresent takes them).
+struct GifClip {
+    long long skipPresents = 0;
+    long long presents = 0;
+    int maxWidth = 640;
+    int maxPixels = 320 * 240;
+};
+constexpr int kPresentsPerGifFrame = 3;
+
 // The offline file (see above). Start closes a file still open without keeping it.
 bool StartGifFile(const std::string& path, std::string& error);
+bool StartGifFile(const std::string& path, const GifClip& clip, std::string& error);
+// The offline file's clip has all its frames: the run may stop.
+bool GifFileComplete();
+// Whether the offline file keeps the coming present (true without a file).
+bool GifFileKeepsNextPresent();
 void CaptureGifFrame();
 // Writes the last frame and puts the file in place; false with the reason
 // when any frame could not be written or no frame was captured.
 bool FinishGifFile(std::string& error);
+// Benchmarks: sees each frame given to the offline file, before the writer
+// does (nullptr: none).
+using GifFrameWatcher = void (*)(const uint32_t* argb, int width, int height);
+void WatchGifFileFrames(GifFrameWatcher watcher);

@@ -23,6 +23,9 @@ public:
     bool Open(const std::string& path);
     // False once any write has failed; later writes are then dropped, and Commit fails.
     bool Write(const void* bytes, size_t size);
+    // Writes over bytes written before, from offset (a header whose values are
+    // known only at the end). False, like Write, once anything failed.
+    bool Overwrite(size_t offset, const void* bytes, size_t size);
     // Flushes the file to the disk, renames it over the target and flushes the
     // folder. On any failure the temporary file is removed and the target is
     // left as it was. Either way the writer is closed afterwards.

@@ -1,41 +1,44 @@
 #include "platform/gif_writer.h"
 
-#include <gif_lib.h>
-#include <libimagequant.h>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/gif/blocks.h"
+#include "platform/gif/clip_palette.h"
+#include "platform/gif/lzw.h"
+#include "platform/gif/median_cut.h"
 #include "platform/atomic_file.h"
 
 namespace platform {
 
 namespace {
 
-// Light dithering: gradients and glows keep their shape without the noise
-// that full error diffusion spreads over flat areas (noise costs GIF's
-// compression and shimmers from frame to frame).
-constexpr float kDitherLevel = 0.5f;
-// Colours a frame: on pictures of the game shrunk for sharing, 128 look the
-// same as 256 and make files a tenth smaller (8 seconds of busy play at
-// 320x240: 4.7 MB against 5.3 MB).
-constexpr int kMostColours = 128;
-// libimagequant's speed (1 slowest and best .. 10): 8 is four times as fast
-// as 6 on pictures of the game, with files of the same size and look.
-constexpr int kQuantiserSpeed = 8;
 // Frames past this many pixels are refused before anything is allocated.
 constexpr long long kMostPixels = 1LL << 25;
 constexpr int kMostDelay = 65535;
+// Browsers show frames of 0 or 1 hundredths for 10: a frame shorter than 2
+// gives its time to the next instead, so the clip keeps the game's speed.
+constexpr int kLeastDelay = 2;
+// A pixel further than this (squared, over the three channels) from its
+// nearest entry asks the palette for a colour nearer it.
+constexpr int kPoorDistance = 3 * 3 * 3;
+// Entries the first frame takes; the rest wait for colours to come.
+constexpr int kFirstColours = 128;
+// A frame with more than this share of its changed pixels served poorly even
+// after the palette adapted (a fade, a flash), and at least so many (a table
+// costs 768 bytes), gets a palette of its own.
+constexpr size_t kPoorShareForOwnPalette = 4;
+constexpr size_t kLeastPoorForOwnPalette = 1024;
+// A pixel the viewer shows within this much (squared) of the entry's
+// distance stays as it is: the file need not store it again.
+constexpr int kStillSlack = 0;
 
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
 };
-
-int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* file = static_cast<AtomicFile*>(gif->UserData);
-    return length > 0 && file->Write(bytes, size_t(length)) ? length : 0;
-}
 
 // The smallest rectangle holding every pixel of now that differs from before.
 Rect ChangedRect(const std::vector<uint32_t>& before, const std::vector<uint32_t>& now, int width, int height) {
@@ -53,34 +56,33 @@ Rect ChangedRect(const std::vector<uint32_t>& before, const std::vector<uint32_t
         left = std::min(left, first);
         right = std::max(right, last);
     }
-    if (bottom < 0) return Rect{0, 0, 1, 1};  // nothing changed: one pixel, left transparent
+    if (bottom < 0) return Rect{0, 0, 0, 0};
     return Rect{left, top, right - left + 1, bottom - top + 1};
 }
-
-// What one frame became: palette indices of its rectangle and the palette.
-struct QuantisedFrame {
-    std::vector<GifByteType> indices;
-    std::vector<GifColorType> colours;
-    int transparentIndex = NO_TRANSPARENT_COLOR;
-};
 
 }  // namespace
 
 struct internal::GifWriterState {
     std::string path;
     AtomicFile file;
-    GifFileType* gif = nullptr;
-    liq_attr* quantiser = nullptr;
     bool failed = false;
     int width = 0, height = 0;
-    int frames = 0;
-    // The source pixels the file shows after the frames written so far.
-    std::vector<uint32_t> shown;
+    int frames = 0;   // frames counted for FrameCount
+    int written = 0;  // frames in the file
+    // The source pixels of the last frame written, and what a viewer shows after it.
+    std::vector<uint32_t> source, canvas;
     // The latest frame, held back so that copies of it only lengthen its delay.
     std::vector<uint32_t> pending;
     int pendingDelay = 0;
     bool hasPending = false;
-    std::vector<uint8_t> rgba;  // the rectangle handed to the quantiser
+    gif::ClipPalette palette;
+    gif::ClipPalette framePalette;  // a frame's own, when the clip's does not serve it
+    gif::LzwEncoder lzw;
+    std::vector<uint8_t> entries;  // the changed rectangle's palette entries
+    std::vector<uint32_t> poor;    // its colours the palette served poorly, once a run
+    size_t poorPixels = 0;         // how many pixels those runs hold
+    std::vector<uint8_t> bytes;    // the frame's blocks
+    std::vector<uint32_t> rect;    // the changed rectangle's pixels, for a frame's own palette
 };
 
 namespace {
@@ -91,120 +93,142 @@ bool Fail(internal::GifWriterState& s, std::string& error, const std::string& me
     return false;
 }
 
-std::string GifError(const GifFileType* gif, const char* what) {
-    const char* text = gif ? GifErrorString(gif->Error) : nullptr;
-    return std::string(what) + (text ? std::string(": ") + text : std::string());
+bool Put(internal::GifWriterState& s, const std::vector<uint8_t>& bytes) {
+    return s.file.Write(bytes.data(), bytes.size());
 }
 
-// The rectangle as RGBA for the quantiser; pixels the file already shows
-// become fully transparent when leaveShown is set. Returns how many did.
-size_t FillRectangle(internal::GifWriterState& s, const Rect& r, bool leaveShown) {
-    size_t transparentPixels = 0;
-    s.rgba.resize(size_t(r.width) * size_t(r.height) * 4);
-    uint8_t* out = s.rgba.data();
+// The rectangle's entries; the pixels the palette serves poorly are gathered.
+void MapRect(internal::GifWriterState& s, gif::ClipPalette& palette, const Rect& r) {
+    s.entries.resize(size_t(r.width) * size_t(r.height));
+    s.poor.clear();
+    s.poorPixels = 0;
+    const std::vector<uint32_t>& colours = palette.Colours();
+    uint8_t* out = s.entries.data();
     for (int y = r.top; y < r.top + r.height; ++y) {
-        const size_t row = size_t(y) * size_t(s.width);
+        const uint32_t* row = s.pending.data() + size_t(y) * size_t(s.width);
+        uint32_t lastColour = ~row[r.left];
+        uint8_t lastEntry = 0;
+        bool lastPoor = false;
         for (int x = r.left; x < r.left + r.width; ++x) {
-            const uint32_t v = s.pending[row + size_t(x)];
-            const bool transparent = leaveShown && s.shown[row + size_t(x)] == v;
-            transparentPixels += transparent ? 1 : 0;
-            *out++ = transparent ? 0 : uint8_t(v >> 16);
-            *out++ = transparent ? 0 : uint8_t(v >> 8);
-            *out++ = transparent ? 0 : uint8_t(v);
-            *out++ = transparent ? 0 : 255;
+            const uint32_t rgb = row[x] & 0xFFFFFFu;
+            if (rgb != lastColour) {
+                lastColour = rgb;
+                lastEntry = palette.Nearest(rgb);
+                lastPoor = gif::ColourDistance(rgb, colours[lastEntry]) > kPoorDistance;
+                if (lastPoor) s.poor.push_back(rgb);
+            }
+            s.poorPixels += lastPoor ? 1 : 0;
+            *out++ = lastEntry;
         }
     }
-    return transparentPixels;
 }
 
-bool Quantise(internal::GifWriterState& s, const Rect& r, QuantisedFrame& q, std::string& message) {
-    liq_image* image = liq_image_create_rgba(s.quantiser, s.rgba.data(), r.width, r.height, 0);
-    if (!image) {
-        message = "the quantiser refused the picture";
-        return false;
+void CopyRect(internal::GifWriterState& s, const Rect& r) {
+    s.rect.clear();
+    for (int y = r.top; y < r.top + r.height; ++y) {
+        const uint32_t* row = s.pending.data() + size_t(y) * size_t(s.width) + size_t(r.left);
+        s.rect.insert(s.rect.end(), row, row + r.width);
     }
-    liq_result* result = nullptr;
-    if (liq_image_quantize(image, s.quantiser, &result) != LIQ_OK || !result) {
-        liq_image_destroy(image);
-        message = "the quantiser found no palette";
-        return false;
+}
+
+// Entries of pixels the viewer already shows become see-through; the
+// rectangle shrinks to the pixels that change. Returns whether any does and
+// whether the frame uses an entry the global table does not hold.
+bool LeaveShown(internal::GifWriterState& s, gif::ClipPalette& palette, Rect& r, bool first, bool& needsOwnTable) {
+    const std::vector<uint32_t>& colours = palette.Colours();
+    int left = r.width, right = -1, top = r.height, bottom = -1;
+    needsOwnTable = false;
+    for (int y = 0; y < r.height; ++y) {
+        uint8_t* row = s.entries.data() + size_t(y) * size_t(r.width);
+        const size_t start = size_t(r.top + y) * size_t(s.width) + size_t(r.left);
+        const uint32_t* shown = s.canvas.data() + start;
+        const uint32_t* wanted = s.pending.data() + start;
+        for (int x = 0; x < r.width; ++x) {
+            // What the viewer shows stays when it is as near the picture as the entry.
+            if (!first && (colours[row[x]] == shown[x] ||
+                gif::ColourDistance(wanted[x], shown[x]) <= gif::ColourDistance(wanted[x], colours[row[x]]) + kStillSlack)) {
+                row[x] = gif::ClipPalette::kTransparent;
+                continue;
+            }
+            palette.MarkUsed(row[x], s.written);
+            needsOwnTable = needsOwnTable || palette.DiffersFromGlobal(row[x]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
     }
-    liq_set_dithering_level(result, kDitherLevel);
-    q.indices.resize(size_t(r.width) * size_t(r.height));
-    const bool remapped = liq_write_remapped_image(result, image, q.indices.data(), q.indices.size()) == LIQ_OK;
-    const liq_palette* palette = liq_get_palette(result);
-    q.colours.clear();
-    q.transparentIndex = NO_TRANSPARENT_COLOR;
-    for (unsigned i = 0; remapped && palette && i < palette->count && i < 256; ++i) {
-        const liq_color& c = palette->entries[i];
-        if (c.a < 128 && q.transparentIndex == NO_TRANSPARENT_COLOR) q.transparentIndex = int(i);
-        q.colours.push_back(GifColorType{c.r, c.g, c.b});
+    if (bottom < 0) return false;
+    // Keep only the rows and columns that change, in place.
+    const int width = right - left + 1, height = bottom - top + 1;
+    for (int y = 0; y < height; ++y) {
+        std::memmove(s.entries.data() + size_t(y) * size_t(width),
+                     s.entries.data() + size_t(top + y) * size_t(r.width) + size_t(left), size_t(width));
     }
-    liq_result_destroy(result);
-    liq_image_destroy(image);
-    if (!remapped || q.colours.empty()) {
-        message = "the quantiser could not map the picture";
-        return false;
-    }
+    s.entries.resize(size_t(width) * size_t(height));
+    r = Rect{r.left + left, r.top + top, width, height};
     return true;
-}
-
-bool WriteHeader(internal::GifWriterState& s) {
-    EGifSetGifVersion(s.gif, true);
-    if (EGifPutScreenDesc(s.gif, s.width, s.height, 8, 0, nullptr) == GIF_ERROR) return false;
-    // NETSCAPE2.0: loop forever (a count of 0).
-    static const GifByteType kLoopForever[3] = {1, 0, 0};
-    return EGifPutExtensionLeader(s.gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR &&
-           EGifPutExtensionBlock(s.gif, 11, "NETSCAPE2.0") != GIF_ERROR &&
-           EGifPutExtensionBlock(s.gif, 3, kLoopForever) != GIF_ERROR &&
-           EGifPutExtensionTrailer(s.gif) != GIF_ERROR;
-}
-
-bool WriteFrame(internal::GifWriterState& s, const Rect& r, const QuantisedFrame& q) {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = s.pendingDelay;
-    control.TransparentColor = q.transparentIndex;
-    GifByteType controlBytes[4];
-    const size_t controlLength = EGifGCBToExtension(&control, controlBytes);
-    if (EGifPutExtension(s.gif, GRAPHICS_EXT_FUNC_CODE, int(controlLength), controlBytes) == GIF_ERROR) return false;
-
-    // A colour table holds a power of two entries, two at least.
-    const int tableSize = 1 << std::max(1, GifBitSize(int(q.colours.size())));
-    std::vector<GifColorType> table(size_t(tableSize), GifColorType{0, 0, 0});
-    std::copy(q.colours.begin(), q.colours.end(), table.begin());
-    ColorMapObject* map = GifMakeMapObject(tableSize, table.data());
-    if (!map) return false;
-    bool ok = EGifPutImageDesc(s.gif, r.left, r.top, r.width, r.height, false, map) != GIF_ERROR;
-    GifFreeMapObject(map);
-    for (int y = 0; ok && y < r.height; ++y) {
-        auto* line = const_cast<GifByteType*>(q.indices.data() + size_t(y) * size_t(r.width));
-        ok = EGifPutLine(s.gif, line, r.width) != GIF_ERROR;
-    }
-    return ok;
 }
 
 // Writes the pending frame: the part that changed since the file's last frame.
 bool WritePending(internal::GifWriterState& s, std::string& error) {
-    const bool first = s.shown.empty();
-    if (first && !WriteHeader(s)) return Fail(s, error, GifError(s.gif, "Could not write the GIF header"));
-    const Rect r = first ? Rect{0, 0, s.width, s.height} : ChangedRect(s.shown, s.pending, s.width, s.height);
-    const size_t transparentPixels = FillRectangle(s, r, !first);
-    QuantisedFrame q;
-    std::string message;
-    if (!Quantise(s, r, q, message)) return Fail(s, error, "Could not find the colours of a frame: " + message);
-    if (transparentPixels > 0 && q.transparentIndex == NO_TRANSPARENT_COLOR) {
-        // A palette without a see-through entry: the unchanged pixels are
-        // written as they are instead.
-        FillRectangle(s, r, false);
-        if (!Quantise(s, r, q, message)) return Fail(s, error, "Could not find the colours of a frame: " + message);
-        q.transparentIndex = NO_TRANSPARENT_COLOR;
+    const bool first = s.written == 0;
+    s.bytes.clear();
+    Rect r{0, 0, s.width, s.height};
+    if (first) {
+        s.palette.Start(s.pending.data(), s.pending.size(), kFirstColours);
+        gif::PutHeader(s.bytes, s.width, s.height);
+        s.canvas.assign(s.pending.size(), 0);
+    } else {
+        r = ChangedRect(s.source, s.pending, s.width, s.height);
     }
-    if (!WriteFrame(s, r, q)) return Fail(s, error, GifError(s.gif, "Could not write a GIF frame"));
-    s.shown.swap(s.pending);
+    bool changes = false, ownTable = false;
+    gif::ClipPalette* palette = &s.palette;
+    if (r.width > 0) {
+        MapRect(s, s.palette, r);
+        if (!first && s.poorPixels >= std::max<size_t>(16, s.entries.size() / 1000) &&
+            s.palette.Adapt(s.poor, s.written)) {
+            MapRect(s, s.palette, r);
+        }
+        if (!first && s.poorPixels > std::max(kLeastPoorForOwnPalette, s.entries.size() / kPoorShareForOwnPalette)) {
+            CopyRect(s, r);
+            s.framePalette.Start(s.rect.data(), s.rect.size(), gif::ClipPalette::kMostColours);
+            palette = &s.framePalette;
+            MapRect(s, *palette, r);
+        }
+        changes = LeaveShown(s, *palette, r, first, ownTable);
+        ownTable = ownTable || palette == &s.framePalette;
+    }
+    if (!changes) {
+        // Nothing a viewer would see changes: one see-through pixel holds the delay.
+        r = Rect{0, 0, 1, 1};
+        s.entries.assign(1, uint8_t(gif::ClipPalette::kTransparent));
+    }
+    gif::FrameBlock frame{r.left, r.top, r.width, r.height, std::max(s.pendingDelay, kLeastDelay),
+                          ownTable ? &palette->Colours() : nullptr};
+    gif::PutFrameStart(s.bytes, frame);
+    s.lzw.Compress(s.entries.data(), s.entries.size(), 8, s.bytes);
+    if (!Put(s, s.bytes)) return Fail(s, error, std::string("Could not write a GIF frame: ") + std::strerror(errno));
+    // What the viewer shows now.
+    const std::vector<uint32_t>& colours = palette->Colours();
+    for (int y = 0; y < r.height; ++y) {
+        const uint8_t* row = s.entries.data() + size_t(y) * size_t(r.width);
+        uint32_t* shown = s.canvas.data() + size_t(r.top + y) * size_t(s.width) + size_t(r.left);
+        for (int x = 0; x < r.width; ++x)
+            if (row[x] != gif::ClipPalette::kTransparent) shown[x] = colours[row[x]];
+    }
+    s.source.swap(s.pending);
     s.hasPending = false;
+    ++s.written;
     return true;
+}
+
+// The trailer, then the clip's palette over the blank global table.
+bool FinishFile(internal::GifWriterState& s) {
+    std::vector<uint8_t> table;
+    gif::PutTable(table, s.palette.GlobalColours());
+    const uint8_t trailer = gif::kTrailer;
+    return s.file.Write(&trailer, 1) && s.file.Overwrite(gif::kGlobalTableOffset, table.data(), table.size());
 }
 
 }  // namespace
@@ -240,17 +264,6 @@ bool GifWriter::Open(const std::string& path, std::string& error) {
         error = "Could not create " + path + ".tmp: " + std::strerror(s->file.Error());
         return false;
     }
-    int gifError = 0;
-    s->gif = EGifOpen(&s->file, WriteToFile, &gifError);
-    s->quantiser = liq_attr_create();
-    if (!s->gif || !s->quantiser) {
-        error = std::string("Could not start the GIF: ") + (s->gif ? "no quantiser" : GifErrorString(gifError));
-        state_ = std::move(s);
-        Abandon();
-        return false;
-    }
-    liq_set_speed(s->quantiser, kQuantiserSpeed);
-    liq_set_max_colors(s->quantiser, kMostColours);
     state_ = std::move(s);
     return true;
 }
@@ -271,7 +284,7 @@ bool GifWriter::AddFrame(const uint32_t* argb, int width, int height, int delayC
                 std::to_string(s.width) + "x" + std::to_string(s.height);
         return false;
     }
-    const int delay = std::clamp(delayCentiseconds, 1, kMostDelay);
+    const int delay = std::clamp(delayCentiseconds, 0, kMostDelay);
     const size_t count = size_t(width) * size_t(height);
     // Alpha plays no part: the same picture with another alpha is the same frame.
     if (s.hasPending && std::equal(argb, argb + count, s.pending.begin(),
@@ -279,12 +292,17 @@ bool GifWriter::AddFrame(const uint32_t* argb, int width, int height, int delayC
         s.pendingDelay = std::min(s.pendingDelay + delay, kMostDelay);
         return true;
     }
-    if (s.hasPending && !WritePending(s, error)) return false;
+    if (s.hasPending && s.pendingDelay < kLeastDelay) {
+        // Too short to show: the new picture takes its place and its time.
+        s.pendingDelay += delay;
+    } else {
+        if (s.hasPending && !WritePending(s, error)) return false;
+        s.pendingDelay = delay;
+        ++s.frames;
+    }
     s.pending.resize(count);
-    for (size_t i = 0; i < count; ++i) s.pending[i] = argb[i] | 0xFF000000u;
-    s.pendingDelay = delay;
+    for (size_t i = 0; i < count; ++i) s.pending[i] = argb[i] & 0xFFFFFFu;
     s.hasPending = true;
-    ++s.frames;
     return true;
 }
 
@@ -303,26 +321,18 @@ bool GifWriter::Close(std::string& error) {
         Abandon();
         return false;
     }
-    int gifError = 0;
-    const bool closed = EGifCloseFile(s.gif, &gifError) == GIF_OK;
-    s.gif = nullptr;
-    if (!closed || !s.file.Commit()) {
-        error = closed ? "Could not write " + s.path + ": " + std::strerror(s.file.Error())
-                       : std::string("Could not finish the GIF: ") + GifErrorString(gifError);
+    if (!FinishFile(s) || !s.file.Commit()) {
+        error = "Could not write " + s.path + ": " + std::strerror(s.file.Error() ? s.file.Error() : EIO);
         Abandon();
         return false;
     }
-    liq_attr_destroy(s.quantiser);
     state_.reset();
     return true;
 }
 
 void GifWriter::Abandon() {
     if (!state_) return;
-    internal::GifWriterState& s = *state_;
-    if (s.gif) EGifCloseFile(s.gif, nullptr);
-    s.file.Abandon();
-    if (s.quantiser) liq_attr_destroy(s.quantiser);
+    state_->file.Abandon();
     state_.reset();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Animated GIF files written a frame at a time, so a long recording never
-// sits in memory whole. Each frame gets its own palette of at most 128
-// colours from a real quantiser (libimagequant, lightly dithered) and only the
-// rectangle that changed since the frame before is stored, with the pixels
-// that stayed the same left transparent; a frame exactly like the one before
-// only lengthens that one's delay. The file loops forever.
+// sits in memory whole. One palette of up to 255 colours serves the whole
+// clip (gif/clip_palette.h), with no dithering, so a colour that stays on
+// screen stays the same in the file; only the rectangle that a viewer sees
+// change is stored, with the pixels it already shows left transparent; a
+// frame exactly like the one before only lengthens that one's delay. No
+// frame shows for less than 2 hundredths (browsers slow those down): a
+// shorter one gives way to the next, which takes its time. The file loops
+// forever.
 //
 // The file is written beside its path under a temporary name and renamed
 // into place by a successful Close, so a failed or abandoned writer leaves
@@ -31,7 +34,7 @@ public:
     bool Open(const std::string& path, std::string& error);
     // argb: width * height pixels as 0xAARRGGBB words, row after row; alpha
     // is ignored (a picture of the screen is opaque). Every frame has the
-    // first one's size. delayCentiseconds: how long it shows (1 or more).
+    // first one's size. delayCentiseconds: how long it shows.
     bool AddFrame(const uint32_t* argb, int width, int height, int delayCentiseconds, std::string& error);
     // Writes what is pending and renames the file into place. A writer that
     // got no frame writes no file and says so.

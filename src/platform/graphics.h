@@ -139,6 +139,10 @@ void FreePixmap(Handle pixmap);
 // pixel the average of the area it covers). Costs one read-back of a drawn
 // frame; a frame the window already shows, kept before, costs nothing.
 void KeepNextPresent(int maxWidth, int maxPixels);
+// Nobody will look at the coming frame (a GIF keeps only some frames of a
+// recording): its draws are dropped, and the next present shows a cleared
+// frame and ends the dropping.
+void DropDrawsUntilPresent();
 // Copies the kept frame (0xFFRRGGBB, row after row) into argb; false when
 // the last Present asked kept none (no display, or taken already).
 bool TakeKeptPresent(std::vector<uint32_t>& argb, int& width, int& height);

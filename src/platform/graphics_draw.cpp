@@ -102,7 +102,7 @@ bool CopiesAsItIs(const gfx::Image& image, int frame, bool turned) {
 
 void DrawImage(Handle image, float x, float y, int frame) {
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Image, image, frame, x, y, 0, 0, "");
-    if (seams::discardDraws) return;
+    if (seams::discardDraws || gfx::dropDraws) return;
     const gfx::Image* img = gfx::FindImage(image);
     if (!img || !img->texture || frame < 0 || frame >= img->frames) return;
     const gfx::Transform t = gfx::CurrentTransform(x, y);
@@ -149,7 +149,7 @@ void DrawImage(Handle image, float x, float y, int frame) {
 
 void DrawRect(float x, float y, float width, float height) {
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Rect, 0, 0, x, y, width, height, "");
-    if (seams::discardDraws) return;
+    if (seams::discardDraws || gfx::dropDraws) return;
     if (!gfx::Screen().white) return;
     const gfx::Transform t = gfx::CurrentTransform(x, y);
     gfx::Quad q{{t.Apply(0, 0), t.Apply(width, 0), t.Apply(width, height), t.Apply(0, height)},
@@ -159,7 +159,7 @@ void DrawRect(float x, float y, float width, float height) {
 
 void DrawLine(float x1, float y1, float x2, float y2) {
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Line, 0, 0, x1, y1, x2, y2, "");
-    if (seams::discardDraws) return;
+    if (seams::discardDraws || gfx::dropDraws) return;
     if (!gfx::Screen().white) return;
     // The second point turns and scales with the state about the first; the
     // line is one display pixel wide, drawn as a thin quad so it batches with

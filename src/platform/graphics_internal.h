@@ -25,6 +25,8 @@ struct Texture;
 struct Point {
     float x = 0, y = 0;
 };
+// Set by DropDrawsUntilPresent: the frame's draws are not queued.
+inline bool dropDraws = false;
 
 // One loaded image: its frames laid out in a grid on one texture (so every
 // frame of a sheet batches together), plus each frame's opacity on the CPU.

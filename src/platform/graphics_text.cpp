@@ -142,7 +142,7 @@ Handle LoadFont(const std::string& path, int pixelSize, int style) {
 void DrawText(float x, float y, const std::string& text) {
     const gfx::DrawState& st = gfx::State();
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Text, st.font, 0, x, y, 0, 0, text);
-    if (seams::discardDraws) return;
+    if (seams::discardDraws || gfx::dropDraws) return;
     const gfx::Font* font = gfx::FindFont(st.font);
     if (!font || !font->atlas) return;
     // Texts turn and scale about their top-left corner.

@@ -65,7 +65,9 @@ bool FinishPlaybackFrame(ReplayMode mode, int showPointer) {
         case ReplayMode::Render:
             CaptureGifFrame();
             platform::Present(false);
-            return false;
+            // Frames the GIF leaves out need not be drawn.
+            if (!GifFileKeepsNextPresent()) platform::DropDrawsUntilPresent();
+            return GifFileComplete();  // the clip is whole: the rest need not be drawn
         case ReplayMode::Check: return false;
     }
     return false;

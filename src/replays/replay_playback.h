@@ -41,7 +41,8 @@ bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome
 
 // Ends a frame of a recording played back, where the game ends a frame of
 // play: paced by the frame routine when watched (true when the watcher quit
-// from the pause menu), presented at once when rendered, nothing when checked.
+// from the pause menu), presented at once when rendered (true once the GIF's
+// clip is whole), nothing when checked.
 bool FinishPlaybackFrame(ReplayMode mode, int showPointer);
 
 // The title screen's way in: watches the best kept game of a path. False, with

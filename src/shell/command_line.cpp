@@ -44,6 +44,40 @@ bool ReadWholeNumber(const std::string& text, int lowest, int highest, int& numb
     return !text.empty() && error == std::errc() && stop == end && number >= lowest && number <= highest;
 }
 
+// Seconds as "30" or "7.5" (to thousandths), to milliseconds; at most a day.
+bool ReadSeconds(const std::string& text, int& ms) {
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    int seconds = 0, thousandths = 0;
+    if (whole.empty() || !ReadWholeNumber(whole, 0, 86400, seconds)) return false;
+    if (point != std::string::npos) {
+        if (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        thousandths = std::stoi(fraction + std::string(3 - fraction.size(), '0'));
+    }
+    ms = seconds * 1000 + thousandths;
+    return ms <= 86400 * 1000;
+}
+
+// The clip options of --gif, read from their texts ("" when not given).
+bool ReadClipOptions(const std::string& from, const std::string& length, const std::string& scale, std::string& error) {
+    gifFromMs = gifLengthMs = gifScale = 0;
+    if (!from.empty() && !ReadSeconds(from, gifFromMs)) {
+        error = "--from needs the seconds of play before the clip: --from SECONDS";
+        return false;
+    }
+    if (!length.empty() && (!ReadSeconds(length, gifLengthMs) || gifLengthMs == 0)) {
+        error = "--length needs the clip's length in seconds, more than 0: --length SECONDS";
+        return false;
+    }
+    if (!scale.empty() && !ReadWholeNumber(scale, 1, kMostGifScale, gifScale)) {
+        error = "--scale needs a whole number from 1 to " + std::to_string(kMostGifScale) + ": --scale N";
+        return false;
+    }
+    return true;
+}
+
 // The online tables list this many records.
 constexpr int kOnlineTableRows = 30;
 
@@ -63,11 +97,12 @@ bool UseScoreServer(const std::string& text, std::string& error) {
 }  // namespace
 
 std::string replayFileOption, gifFileOption;
+int gifFromMs = 0, gifLengthMs = 0, gifScale = 0;
 int onlineReplayPath = 0, onlineReplayRank = 0;
 
 bool ReadCommandLine(int argc, const char* const* argv, std::string& error, CommandLineRequest& request) {
     request = CommandLineRequest::Play;
-    std::string serverText, watchFile, checkFile, gifFile;
+    std::string serverText, watchFile, checkFile, gifFile, fromText, lengthText, scaleText;
     // Options that take a value, as "--option VALUE" or "--option=VALUE".
     const struct {
         const char* name;
@@ -78,6 +113,9 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
         {"--replay", "FILE", &watchFile},
         {"--check-replay", "FILE", &checkFile},
         {"--gif", "OUT.gif", &gifFile},
+        {"--from", "SECONDS", &fromText},
+        {"--length", "SECONDS", &lengthText},
+        {"--scale", "N", &scaleText},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -149,6 +187,11 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error, Comm
         error = "--gif needs a replay to draw: --replay FILE --gif OUT.gif";
         return false;
     }
+    if (gifFile.empty() && !(fromText + lengthText + scaleText).empty()) {
+        error = "--from, --length and --scale shape a GIF: --replay FILE --gif OUT.gif [--from SECONDS] ...";
+        return false;
+    }
+    if (!ReadClipOptions(fromText, lengthText, scaleText, error)) return false;
     if (!watchFile.empty()) request = CommandLineRequest::WatchReplay;
     if (!checkFile.empty()) request = CommandLineRequest::CheckReplay;
     replayFileOption = watchFile.empty() ? checkFile : watchFile;
@@ -168,7 +211,8 @@ bool ReadCommandLine(int argc, const char* const* argv, std::string& error) {
 std::string UsageText() {
     const std::string program = ProgramName();
     return "Usage: " + program + " [--score-server HOST[:PORT]]\n"
-           "       " + program + " --replay FILE [--gif OUT.gif]\n"
+           "       " + program + " --replay FILE [--gif OUT.gif [--from SECONDS] [--length SECONDS]\n"
+           "       " + std::string(program.size(), ' ') + "                [--scale N]]\n"
            "       " + program + " --check-replay FILE\n"
            "       " + program + " --score-server HOST[:PORT] --replay-online PATH RANK\n"
            "       " + program + " --help | --version\n"
@@ -182,6 +226,11 @@ std::string UsageText() {
            "  --replay FILE               watch a recorded game, then exit\n"
            "  --gif OUT.gif               with --replay: draw the whole game into an\n"
            "                              animated GIF instead, with no window\n"
+           "  --from SECONDS              with --gif: start the GIF that far into the game\n"
+           "  --length SECONDS            with --gif: make the GIF that long (to the\n"
+           "                              game's end when not given)\n"
+           "  --scale N                   with --gif: draw it at 1/N of the game's\n"
+           "                              virtual size (1 to 8; 320x240 when not given)\n"
            "  --check-replay FILE         play a recorded game with no window and no\n"
            "                              sound and print its path, frames and score\n"
            "  --replay-online PATH RANK   fetch the replay of the record at RANK (1 to 30)\n"
@@ -203,4 +252,8 @@ std::string UsageText() {
 
 std::string ProgramVersion() { return HERON_VERSION; }
 
-std::string VersionLine() { return ProgramName() + " (" + GameTitle() + ") " + ProgramVersion() + "\n"; }
+std::string VersionLine() {
+    return ProgramName() + " (" + GameTitle() + ") " + ProgramVersion() + "\n" + LicenceLine();
+}
+
+std::string LicenceLine() { return "Free software under the zlib licence; see LICENSE.\n"; }

@@ -1,5 +1,6 @@
 #include "shell/replay_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -21,8 +22,24 @@
 namespace {
 
 // The display a GIF is drawn on: 4:3 like the game's own virtual screen, and
-// more pixels than the GIF keeps.
+// more pixels than the GIF keeps. With --scale the display is the virtual
+// screen itself, so a GIF can show every virtual pixel.
 constexpr int kGifDisplayWidth = 640, kGifDisplayHeight = 480;
+// A recording steps one frame of play per present, 60 a second.
+constexpr long long kPresentsPerSecond = 60;
+
+GifClip ClipOf(const GifRequest& request, const RecordedConditions& recorded) {
+    GifClip clip;
+    clip.skipPresents = request.fromMs * kPresentsPerSecond / 1000;
+    clip.presents = request.lengthMs * kPresentsPerSecond / 1000;
+    // A clip shorter than one GIF frame still gets one.
+    if (request.lengthMs > 0) clip.presents = std::max<long long>(clip.presents, 1);
+    if (request.scale > 0) {
+        clip.maxWidth = std::max(1, recorded.virtualWidth / request.scale);
+        clip.maxPixels = clip.maxWidth * std::max(1, recorded.virtualHeight / request.scale);
+    }
+    return clip;
+}
 
 // The file is read from where the program was started, before any change of
 // folder, and refused before anything opens when it cannot be played.
@@ -72,7 +89,9 @@ int CheckReplayCommand(const std::string& file) {
     return 0;
 }
 
-int RenderReplayCommand(const std::string& file, const std::string& gif) {
+int RenderReplayCommand(const GifRequest& request, const std::string& baseFolder) {
+    const std::string& file = request.replay;
+    const std::string& gif = request.gif;
     Replay replay;
     RecordedConditions recorded;
     if (!ReadReplayOrSay(file, replay, recorded)) return 1;
@@ -82,15 +101,17 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
         SayNoDisplay();
         return 1;
     }
-    if (!EnterGameFolderQuietly()) {
+    if (!EnterGameFolderQuietly(baseFolder)) {
         platform::ShutdownPlatform();
         return 1;
     }
     // The defaults, not the player's settings: every GIF of a replay comes out alike.
     SetDefaultSettings();
     Settings[setting::Fullscreen] = 0;
-    Settings[setting::Width] = kGifDisplayWidth;
-    Settings[setting::Height] = kGifDisplayHeight;
+    // Our own software drawing: far cheaper than OpenGL without a graphics card.
+    Settings[setting::GFXEngine] = 2;
+    Settings[setting::Width] = request.scale > 0 ? recorded.virtualWidth : kGifDisplayWidth;
+    Settings[setting::Height] = request.scale > 0 ? recorded.virtualHeight : kGifDisplayHeight;
     SetupDisplay();
     if (displayFailed) {
         SayNoDisplay();
@@ -100,7 +121,7 @@ int RenderReplayCommand(const std::string& file, const std::string& gif) {
     StartUpPluggedGame();
     std::string error;
     ReplayOutcome outcome;
-    bool written = StartGifFile(out, error);
+    bool written = StartGifFile(out, ClipOf(request, recorded), error);
     if (written) {
         if (!PlayRecording(replay, ReplayMode::Render, outcome)) error = "this program plays no recordings";
         written = FinishGifFile(error) && error.empty();
@@ -134,7 +155,7 @@ int WatchInWindow(const Replay& replay, const std::string& name) {
 }  // namespace
 
 int WatchReplayCommand(const std::string& file, const std::string& gif) {
-    if (!gif.empty()) return RenderReplayCommand(file, gif);
+    if (!gif.empty()) return RenderReplayCommand(GifRequest{file, gif});
     Replay replay;
     RecordedConditions recorded;
     if (!ReadReplayOrSay(file, replay, recorded)) return 1;

@@ -14,6 +14,17 @@ int CheckReplayCommand(const std::string& file);
 // as fast as they come, go to the animated GIF OUT instead.
 int WatchReplayCommand(const std::string& file, const std::string& gif);
 
+// What --replay FILE --gif OUT asks for.
+struct GifRequest {
+    std::string replay, gif;
+    int fromMs = 0;    // --from: where the clip starts in the game's own time
+    int lengthMs = 0;  // --length: how long it lasts; 0 to the game's end
+    int scale = 0;     // --scale N: 1/N of the game's virtual size; 0 for 320x240
+};
+// The GIF of a recording; baseFolder stands for the program's folder when
+// given (benchmarks run from elsewhere).
+int RenderReplayCommand(const GifRequest& request, const std::string& baseFolder = {});
+
 // --score-server HOST --replay-online PATH RANK: fetches the replay of the
 // record listed at rank (from 1) of the path's (from 0) table on the score
 // server and watches it as --replay does. 1, with a message, when the server

@@ -109,6 +109,8 @@ int Main(int argc, const char* const* argv) {
         return 0;
     }
     if (request == CommandLineRequest::CheckReplay) return CheckReplayCommand(replayFileOption);
+    if (request == CommandLineRequest::WatchReplay && !gifFileOption.empty())
+        return RenderReplayCommand(GifRequest{replayFileOption, gifFileOption, gifFromMs, gifLengthMs, gifScale});
     if (request == CommandLineRequest::WatchReplay) return WatchReplayCommand(replayFileOption, gifFileOption);
     if (request == CommandLineRequest::WatchOnlineReplay) return WatchOnlineReplayCommand(onlineReplayPath, onlineReplayRank);
     if (!StartUp()) {

@@ -99,6 +99,123 @@ TEST_F(GifWriterTest, ViewerShowsFramesWithDelaysLoopAndFaithfulColours) {
     EXPECT_EQ(gif.storedPixels[2], (60 + 12 - 30) * 12);
 }
 
+// Writes the pictures, each shown for its delay, and reads the file back.
+ShownGif WriteAndRead(const std::vector<std::vector<uint32_t>>& pictures, int width, int height,
+                      const std::vector<int>& delays) {
+    platform::GifWriter writer;
+    std::string error;
+    EXPECT_TRUE(writer.Open("clip.gif", error)) << error;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_TRUE(writer.AddFrame(pictures[i].data(), width, height, delays[i], error)) << error;
+    EXPECT_TRUE(writer.Close(error)) << error;
+    ShownGif gif;
+    EXPECT_TRUE(testing_support::ReadShownGif("clip.gif", gif, error)) << error;
+    return gif;
+}
+
+double MeanDistance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    long long total = 0;
+    for (size_t p = 0; p < a.size(); ++p) total += ChannelDistance(a[p], b[p]);
+    return double(total) / double(a.size());
+}
+
+TEST_F(GifWriterTest, PicturesOfFewColoursComeBackExactly) {
+    constexpr int kW = 320, kH = 240;
+    struct Case {
+        const char* name;
+        uint32_t (*pixel)(int x, int y);
+    };
+    const Case cases[] = {
+        {"one colour", [](int, int) { return 0xFF123456u; }},
+        {"white and black stripes", [](int x, int) { return x % 2 ? 0xFFFFFFFFu : 0xFF000000u; }},
+        // Noise fills the compressor's table many times over.
+        {"noise of 120 colours",
+         [](int x, int y) {
+             const uint32_t n = uint32_t(x * 7919 + y * 104729) * 2654435761u >> 24;
+             return 0xFF000000u | (n % 120) * 0x010507u;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> picture(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) picture[size_t(y) * kW + size_t(x)] = c.pixel(x, y);
+        const ShownGif gif = WriteAndRead({picture}, kW, kH, {5});
+        ASSERT_EQ(gif.shown.size(), 1u) << c.name;
+        EXPECT_EQ(gif.shown[0], picture) << c.name;
+    }
+}
+
+TEST_F(GifWriterTest, OnePaletteServesTheClipAndStillPixelsKeepTheirColour) {
+    // The square moves; from the fifth frame a green field no earlier frame
+    // had comes in at the bottom, so the palette takes new colours.
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures.push_back(Scene(4 + 6 * i));
+        for (int y = 50; i >= 5 && y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) pictures.back()[size_t(y) * kWidth + size_t(x)] = 0xFF00A000u + uint32_t(x) * 0x000100u;
+    }
+    const ShownGif gif = WriteAndRead(pictures, kWidth, kHeight, std::vector<int>(pictures.size(), 5));
+    ASSERT_EQ(gif.shown.size(), pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        // The frame that brings the field may carry a table of its own; the
+        // palette has its colours from then on.
+        if (i != 5) {
+            EXPECT_FALSE(gif.localPalettes[i]) << "frame " << i;
+        }
+        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 4.0) << "frame " << i;
+        // A sky pixel the square never reaches shows the same colour throughout.
+        EXPECT_EQ(gif.shown[i][size_t(5) * kWidth + 90], gif.shown[0][size_t(5) * kWidth + 90]) << "frame " << i;
+    }
+}
+
+TEST_F(GifWriterTest, AClipThatOutgrowsItsPaletteStaysFaithful) {
+    // Two gradients whose colours drift a little every frame: over the clip
+    // far more colours than a palette holds, a few new ones at a time.
+    constexpr int kW = 64, kH = 48, kFrames = 240;
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int f = 0; f < kFrames; ++f) {
+        std::vector<uint32_t> picture(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t step = uint32_t(y / 2);
+                picture[size_t(y) * kW + size_t(x)] =
+                    x < kW / 2 ? 0xFF000000u | (uint32_t(f) % 256) << 16 | step * 8 << 8 | 40u
+                               : 0xFF000000u | (200u - step * 6) << 16 | 30u << 8 | (uint32_t(f * 3 / 4) % 256);
+            }
+        }
+        pictures.push_back(picture);
+    }
+    const ShownGif gif = WriteAndRead(pictures, kW, kH, std::vector<int>(kFrames, 5));
+    ASSERT_EQ(gif.shown.size(), size_t(kFrames));
+    bool ownTables = false;
+    for (size_t i = 0; i < gif.shown.size(); ++i) {
+        ownTables = ownTables || gif.localPalettes[i];
+        // Within what the palette tolerates before it takes new colours.
+        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 9.0) << "frame " << i;
+    }
+    EXPECT_TRUE(ownTables) << "entries were given to new colours";
+}
+
+TEST_F(GifWriterTest, ShortDelaysAddUpToTheClipsRealLength) {
+    // Browsers slow frames under 2 hundredths down; such a frame gives way
+    // to the next, which takes its time.
+    struct Case {
+        std::vector<int> given, shown;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1, 1, 1}, {2, 2, 2}},
+        {{3, 1, 1, 3}, {3, 2, 3}},
+        {{0, 0, 0, 4}, {4}},
+        {{5, 1}, {5, 2}},  // the last frame still shows long enough to be seen
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<uint32_t>> pictures;
+        for (size_t i = 0; i < c.given.size(); ++i) pictures.push_back(Scene(int(i) * 10));
+        const ShownGif gif = WriteAndRead(pictures, kWidth, kHeight, c.given);
+        EXPECT_EQ(gif.delays, c.shown);
+    }
+}
+
 TEST_F(GifWriterTest, FailuresSayWhyAndLeaveNoFile) {
     const std::vector<uint32_t> picture = Scene(10);
     std::string error;

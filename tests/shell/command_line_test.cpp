@@ -167,6 +167,52 @@ TEST(CommandLineTest, ReplayOptionsNameTheirFileAndGoTogetherOnlyAsTheyCan) {
     ForgetScoreServer();
 }
 
+TEST(CommandLineTest, AGifCanBeAClipOfTheGameAtAFractionOfItsSize) {
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+        int fromMs, lengthMs, scale;
+    } cases[] = {
+        {{}, true, 0, 0, 0},
+        {{"--from", "30", "--length", "8"}, true, 30000, 8000, 0},
+        {{"--from=1.5", "--length=0.25", "--scale=2"}, true, 1500, 250, 2},
+        {{"--scale", "1"}, true, 0, 0, 1},
+        {{"--scale", "0"}, false, 0, 0, 0},
+        {{"--scale", "9"}, false, 0, 0, 0},
+        {{"--length", "0"}, false, 0, 0, 0},
+        {{"--from", "-1"}, false, 0, 0, 0},
+        {{"--from", "1.2345"}, false, 0, 0, 0},
+        {{"--from", "1."}, false, 0, 0, 0},
+        {{"--from", "x"}, false, 0, 0, 0},
+        {{"--length", "86401"}, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"OneHeronWren", "--replay", "a.rpl", "--gif", "a.gif"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string error;
+        CommandLineRequest request;
+        const std::string shown = argv.back();
+        EXPECT_EQ(ReadCommandLine(int(argv.size()), argv.data(), error, request), c.ok) << shown;
+        if (!c.ok) continue;
+        EXPECT_EQ(gifFromMs, c.fromMs) << shown;
+        EXPECT_EQ(gifLengthMs, c.lengthMs) << shown;
+        EXPECT_EQ(gifScale, c.scale) << shown;
+    }
+    // Without --gif there is no clip to shape.
+    const char* argv[] = {"OneHeronWren", "--replay", "a.rpl", "--from", "3"};
+    std::string error;
+    CommandLineRequest request;
+    EXPECT_FALSE(ReadCommandLine(5, argv, error, request));
+    EXPECT_NE(error.find("--gif"), std::string::npos) << error;
+}
+
+TEST(CommandLineTest, TheVersionSaysTheLicence) {
+    const std::string version = VersionLine();
+    const size_t firstEnd = version.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_EQ(version.substr(firstEnd + 1), "Free software under the zlib licence; see LICENSE.\n");
+}
+
 TEST(CommandLineTest, AnOnlineReplayNeedsAServerAPathAndARank) {
     using Request = CommandLineRequest;
     const struct {

@@ -82,6 +82,22 @@ bool AtomicFile::Write(const void* bytes, size_t size) {
     return error_ == 0;
 }
 
+bool AtomicFile::Overwrite(size_t offset, const void* bytes, size_t size) {
+    if (fd_ < 0 || !FlushBuffer()) return false;
+    const char* from = static_cast<const char*>(bytes);
+    for (size_t done = 0; done < size;) {
+        const ssize_t wrote = ::pwrite(fd_, from + done, size - done, off_t(offset + done));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = EIO;
+            Fail();
+            return false;
+        }
+        done += size_t(wrote);
+    }
+    return true;
+}
+
 bool AtomicFile::Commit() {
     if (fd_ < 0) return false;
     bool ok = FlushBuffer();

@@ -434,7 +434,10 @@ void Present(bool waitForRefresh) {
         uint32_t target = uint32_t((tick * 1000 + 59) / 60);
         while (int32_t(ElapsedMs(target, MilliSecs())) < 0) SleepMs(1);
     }
+    gfx::dropDraws = false;
     internal::OnPresent();
 }
+
+void DropDrawsUntilPresent() { gfx::dropDraws = true; }
 
 }  // namespace platform

@@ -56,7 +56,10 @@ void SubmitDraws() {}
 void Present(bool) {
     if (seams::drawWatcher) seams::drawWatcher(DrawKind::Present, 0, 0, 0, 0, 0, 0, "");
     internal::OnPresent();
+    gfx::dropDraws = false;
 }
+
+void DropDrawsUntilPresent() { gfx::dropDraws = true; }
 
 void seams::UsePlainRenderer(bool) {}
 seams::RendererCounts seams::CountRendererShortcuts() {

@@ -51,6 +51,16 @@ bool AtomicFile::Write(const void* bytes, size_t size) {
     return true;
 }
 
+bool AtomicFile::Overwrite(size_t offset, const void* bytes, size_t size) {
+    if (fd_ < 0 || error_ != 0) return false;
+    if (offset > buffer_.size() || size > buffer_.size() - offset) {
+        Fail();
+        return false;
+    }
+    buffer_.replace(offset, size, static_cast<const char*>(bytes), size);
+    return true;
+}
+
 bool AtomicFile::Commit() {
     if (fd_ < 0) return false;
     fd_ = -1;

@@ -1,0 +1,85 @@
+#include "platform/gif/clip_palette.h"
+
+#include <algorithm>
+
+#include "platform/gif/median_cut.h"
+
+namespace gif {
+
+namespace {
+
+// At most this many entries change at once, and once the palette is full it
+// changes at most this often: a palette that moves a little at a time keeps
+// colours still.
+constexpr int kMostNewColours = 32;
+constexpr int kFramesBetweenReplacing = 2;
+// An entry no frame used for this long may stand for another colour.
+constexpr int kUnusedFrames = 200;
+constexpr int kNearestBits = 18;
+
+size_t SlotOf(uint32_t rgb) { return size_t((rgb * 2654435761u) >> (32 - kNearestBits)); }
+
+}  // namespace
+
+void ClipPalette::Start(const uint32_t* pixels, size_t count, int most) {
+    std::vector<CountedColour> counted = CountColours(pixels, count);
+    colours_ = MedianCut(counted, std::clamp(most, 1, kMostColours));
+    if (colours_.empty()) colours_.push_back(0);
+    global_.clear();
+    changed_ = false;
+    lastAdapted_ = -1000000;
+    std::fill(lastUsed_.begin(), lastUsed_.end(), 0);
+    ForgetNearest();
+}
+
+void ClipPalette::ForgetNearest() { nearest_.assign(size_t(1) << kNearestBits, 0xFFFFFFFFu); }
+
+uint8_t ClipPalette::Nearest(uint32_t rgb) {
+    rgb &= 0xFFFFFFu;
+    uint32_t& slot = nearest_[SlotOf(rgb)];
+    if (slot >> 8 == rgb && slot != 0xFFFFFFFFu) return uint8_t(slot);
+    uint8_t best = 0;
+    int bestDistance = ColourDistance(rgb, colours_[0]);
+    for (size_t i = 1; i < colours_.size() && bestDistance > 0; ++i) {
+        const int d = ColourDistance(rgb, colours_[i]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = uint8_t(i);
+        }
+    }
+    slot = rgb << 8 | best;
+    return best;
+}
+
+bool ClipPalette::Adapt(const std::vector<uint32_t>& poorPixels, int frame) {
+    if (poorPixels.empty() || colours_.empty()) return false;
+    std::vector<CountedColour> counted = CountColours(poorPixels.data(), poorPixels.size());
+    const int wanted = std::clamp(int(counted.size()), 1, kMostNewColours);
+    const int free = kMostColours - int(colours_.size());
+    if (free > 0) {
+        for (uint32_t c : MedianCut(counted, std::min(wanted, free))) colours_.push_back(c);
+        ForgetNearest();
+        return true;
+    }
+    if (frame - lastAdapted_ < kFramesBetweenReplacing) return false;
+    // The entries unused longest go first.
+    std::vector<int> unused;
+    for (int i = 0; i < kMostColours; ++i)
+        if (frame - lastUsed_[size_t(i)] >= kUnusedFrames) unused.push_back(i);
+    if (unused.empty()) return false;
+    std::sort(unused.begin(), unused.end(), [this](int a, int b) { return lastUsed_[size_t(a)] < lastUsed_[size_t(b)]; });
+    const std::vector<uint32_t> fresh = MedianCut(counted, std::min(wanted, int(unused.size())));
+    if (!changed_) {
+        global_ = colours_;
+        changed_ = true;
+    }
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        colours_[size_t(unused[i])] = fresh[i];
+        lastUsed_[size_t(unused[i])] = frame;
+    }
+    lastAdapted_ = frame;
+    ForgetNearest();
+    return true;
+}
+
+}  // namespace gif

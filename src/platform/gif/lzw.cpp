@@ -1,0 +1,102 @@
+#include "platform/gif/lzw.h"
+
+#include <algorithm>
+
+namespace gif {
+
+namespace {
+
+constexpr int kMostCodes = 4096;
+// Twice the codes a table holds, so probes stay short.
+constexpr size_t kSlots = 8192;
+
+// Packs codes least significant bit first into sub-blocks.
+class BlockWriter {
+public:
+    explicit BlockWriter(std::vector<uint8_t>& out) : out_(out) {}
+    void Put(int code, int width) {
+        bits_ |= uint32_t(code) << count_;
+        count_ += width;
+        while (count_ >= 8) {
+            Byte(uint8_t(bits_));
+            bits_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    void Finish() {
+        if (count_ > 0) Byte(uint8_t(bits_));
+        if (used_ > 0) Flush();
+        out_.push_back(0);
+    }
+
+private:
+    void Byte(uint8_t b) {
+        block_[used_++] = b;
+        if (used_ == 255) Flush();
+    }
+    void Flush() {
+        out_.push_back(uint8_t(used_));
+        out_.insert(out_.end(), block_, block_ + used_);
+        used_ = 0;
+    }
+    std::vector<uint8_t>& out_;
+    uint32_t bits_ = 0;
+    int count_ = 0;
+    uint8_t block_[255] = {};
+    int used_ = 0;
+};
+
+size_t SlotOf(uint32_t key) { return size_t((key * 2654435761u) >> 19) & (kSlots - 1); }
+
+}  // namespace
+
+void LzwEncoder::Compress(const uint8_t* indices, size_t count, int minCodeSize, std::vector<uint8_t>& out) {
+    minCodeSize = std::clamp(minCodeSize, 2, 8);
+    out.push_back(uint8_t(minCodeSize));
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    keys_.assign(kSlots, 0);
+    codes_.resize(kSlots);
+    BlockWriter writer(out);
+    int width = minCodeSize + 1, next = end + 1;
+    writer.Put(clear, width);
+    if (count == 0) {
+        writer.Put(end, width);
+        writer.Finish();
+        return;
+    }
+    const uint8_t mask = uint8_t((1 << minCodeSize) - 1);
+    int current = indices[0] & mask;
+    for (size_t i = 1; i < count; ++i) {
+        const uint8_t index = indices[i] & mask;
+        const uint32_t key = (uint32_t(current) << 8 | index) + 1;
+        size_t slot = SlotOf(key);
+        while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & (kSlots - 1);
+        if (keys_[slot] == key) {
+            current = codes_[slot];
+            continue;
+        }
+        writer.Put(current, width);
+        if (next < kMostCodes) {
+            keys_[slot] = key;
+            codes_[slot] = uint16_t(next++);
+            // The reader adds each string a code later, so it widens its codes
+            // when the table passes the width's last code.
+            if (next > (1 << width) && width < 12) ++width;
+        }
+        if (next == kMostCodes) {
+            // A full table: start afresh, as the content has likely moved on.
+            writer.Put(clear, width);
+            std::fill(keys_.begin(), keys_.end(), 0);
+            width = minCodeSize + 1;
+            next = end + 1;
+        }
+        current = index;
+    }
+    writer.Put(current, width);
+    // The reader adds a string on reading that last code, and may widen.
+    if (next < kMostCodes && ++next > (1 << width) && width < 12) ++width;
+    writer.Put(end, width);
+    writer.Finish();
+}
+
+}  // namespace gif
