@@ -126,18 +126,4 @@ void AtomicFile::Abandon() {
     ::unlink(temp_.c_str());
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    AtomicFile file;
-    return file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
-}
-
-bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return WriteFileAtomic(path, bytes);
-}
-
 }  // namespace platform

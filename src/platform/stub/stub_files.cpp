@@ -90,20 +90,6 @@ void AtomicFile::Abandon() {
     fs::remove(temp_, error);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    AtomicFile file;
-    return file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
-}
-
-bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return WriteFileAtomic(path, bytes);
-}
-
 void UseAssetFolder(const std::string&, const std::string&) {}
 std::string ReadablePath(const std::string& path) { return path; }
 void internal::MirrorAssetFolder(const std::string&) {}
