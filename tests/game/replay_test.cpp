@@ -330,3 +330,22 @@ TEST_F(ReplayTest, InputWordsKeepEveryCombinationOfControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a replay's digest keeps of each frame: a bit the rules read there makes another game.
+TEST(InputBitsReadTest, TheDiveWhileReadyTheSteeringFromTheFrameTheDiveStartsNothingOnceDown) {
+    const struct {
+        int before, after;
+        uint16_t bits;
+    } cases[] = {
+        {gamephase::Ready, gamephase::Ready, 1},
+        {gamephase::Ready, gamephase::Diving, 1 | 2 | 4},  // the first frame of the dive steers already
+        {gamephase::Diving, gamephase::Diving, 2 | 4},
+        {gamephase::Diving, gamephase::Over, 2 | 4},
+        {gamephase::Over, gamephase::Over, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InputBitsRead(c.before, c.after), c.bits) << c.before << " to " << c.after;
+}
+
+}  // namespace
