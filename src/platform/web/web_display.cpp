@@ -203,6 +203,8 @@ void Present(bool waitForRefresh) {
     const bool drawn = gfx::FinishFrameDraws();
     gfx::AfterFrameDraws(drawn);
     if (drawn) gfx::ShowFrame();
+    // Counted for the page's tests and its frame-time figures.
+    EM_ASM({ Module["heronFrames"] = (Module["heronFrames"] || 0) + 1; });
     // The browser shows the canvas only once we give it control: every
     // frame yields at least once, at the next display refresh when asked.
     if (waitForRefresh) {
