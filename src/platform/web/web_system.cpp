@@ -19,10 +19,12 @@ namespace {
 
 bool yielded = false;
 
-// A task posted through a message channel runs at once after the browser's
-// own work; a timer below 4 ms is stretched to 4 ms after a few in a row.
+// A real wait is a timer (the browser stretches short ones to 4 ms after a
+// few in a row, which the frame pacing absorbs); a bare yield is a task
+// posted through a message channel, which runs at once after the browser's
+// own work.
 EM_ASYNC_JS(void, heron_yield, (int ms), {
-    if (ms >= 4) {
+    if (ms > 0) {
         await new Promise(resolve => setTimeout(resolve, ms));
         return;
     }
