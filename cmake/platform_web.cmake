@@ -108,3 +108,25 @@ heron_web_game(OrchardCatch ${CMAKE_SOURCE_DIR}/examples/orchard/main.cpp orchar
                ${HERON_GENERATORS_DIR}/examples/orchard/Files ${HERON_GENERATORS_DIR}/examples/orchard/generated.stamp
                "Orchard Catch")
 message(STATUS "HERON_PLATFORM=web: the pages are written to ${HERON_WEB_DIR}/<game>/")
+
+# The fixed replay set, stepped by the browser's build under node: the same
+# outcomes to the last bit as on Linux, or a game played in the page would
+# not verify on the score server. GoogleTest is built from Debian's source
+# package for the purpose.
+set(HERON_GTEST_SOURCE /usr/src/googletest/googletest)
+if(EXISTS ${HERON_GTEST_SOURCE}/src/gtest-all.cc)
+  add_library(heron_web_gtest STATIC ${HERON_GTEST_SOURCE}/src/gtest-all.cc ${HERON_GTEST_SOURCE}/src/gtest_main.cc)
+  target_include_directories(heron_web_gtest SYSTEM PUBLIC ${HERON_GTEST_SOURCE}/include PRIVATE ${HERON_GTEST_SOURCE})
+  target_compile_definitions(heron_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+  add_executable(test_fixed_replays_web ${CMAKE_SOURCE_DIR}/tests/fixed_replays/fixed_replays_test.cpp
+                                        ${CMAKE_SOURCE_DIR}/tests/fixed_replays/fixed_replay_run.cpp)
+  target_include_directories(test_fixed_replays_web PRIVATE ${CMAKE_SOURCE_DIR}/tests/fixed_replays)
+  target_link_libraries(test_fixed_replays_web PRIVATE heron_game orchard_game heron_web_gtest heron_warnings)
+  target_compile_definitions(test_fixed_replays_web PRIVATE
+    HERON_DATA_DIR="${HERON_GENERATORS_DIR}/Files" ORCHARD_DATA_DIR="${HERON_GENERATORS_DIR}/examples/orchard/Files"
+    FIXED_REPLAYS_DIR="${CMAKE_SOURCE_DIR}/tests/fixed_replays")
+  # Node reads the machine's files as they are.
+  target_link_options(test_fixed_replays_web PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sASYNCIFY
+                      -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1)
+  add_dependencies(test_fixed_replays_web heron_generated_data)
+endif()

@@ -134,7 +134,7 @@ TEST_F(WebFront, ThePageIsServedBesideTheGamesRoutesForGetOnly) {
     EXPECT_NE(posted.rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_EQ(loopback::Body(posted).find("page"), std::string::npos);
     // The game's own routes still answer first.
-    EXPECT_EQ(loopback::Exchange(port, loopback::GameGet("/healthz")).rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(loopback::Exchange(port, loopback::GameGet("/zidedor/tables/290/0.txt")).rfind("HTTP/1.1 200", 0), 0u);
 }
 
 }  // namespace
