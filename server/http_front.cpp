@@ -18,6 +18,7 @@
 #include "protocol.h"
 #include "rate_limiter.h"
 #include "request_bytes.h"
+#include "static_files.h"
 
 namespace {
 
@@ -207,6 +208,19 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
                        return Reply(res, {400, "REFUSED"});
                    Reply(res, impl->service.ListedReplay(week, table, rank));
                });
+    // The web build, after every route of the game's: a path that is not one
+    // of those is a file of the page or nothing.
+    if (!options.webFolder.empty()) {
+        auto files = std::make_shared<StaticFiles>(options.webFolder);
+        server.Get(R"(/.*)", [files](const httplib::Request& req, httplib::Response& res) {
+            const StaticAnswer answer = files->Answer(req.path, req.get_header_value("If-None-Match"));
+            res.status = answer.status;
+            if (!answer.cacheControl.empty()) res.set_header("Cache-Control", answer.cacheControl);
+            if (!answer.etag.empty()) res.set_header("ETag", answer.etag);
+            res.set_header("X-Content-Type-Options", "nosniff");
+            if (answer.status != 304) res.set_content(answer.body, answer.contentType);
+        });
+    }
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content("NOT HERE", "text/plain");
     });

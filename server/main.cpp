@@ -4,6 +4,7 @@
 //                      [--per-address N] [--request-time S] [--answer-time S]
 //                      [--queue N] [--queue-time S]
 //                      [--hashes N] [--verified-only] [--verify-queue N] [--game-data DIR]
+//                      [--web DIR]
 //   heron_score_server --help | --version
 // Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
 // after the requests in hand are answered.
@@ -45,6 +46,7 @@ void Usage(std::ostream& out) {
            "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
            "                          [--answer-time SECONDS] [--queue N] [--queue-time SECONDS]\n"
            "                          [--hashes N] [--verified-only] [--verify-queue N] [--game-data DIR]\n"
+           "                          [--web DIR]\n"
            "       heron_score_server --help | --version\n"
            "  --db FILE|URI        the SQLite database file, created when missing, or the\n"
            "                       postgresql:// address of a database several servers share\n"
@@ -65,6 +67,8 @@ void Usage(std::ostream& out) {
            "  --verify-queue N     replays waiting for their check at most (default 64)\n"
            "  --game-data DIR      the game's data folder, for its pictures' shapes\n"
            "                       (default: Files beside the program, else the installed game's)\n"
+           "  --web DIR            also serve the unpacked web build in DIR at / (GET only), so the\n"
+           "                       page plays online against this server on the same origin\n"
            "  --help               this text\n"
            "  --version            the program's name and version\n";
 }
@@ -102,6 +106,7 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (name == "--verify-queue" && ReadNumber(value, 1, 100000, n)) o.verifyQueue = n;
         else if (name == "--hashes" && ReadNumber(value, 1, 256, n)) o.hashes = n;
         else if (name == "--game-data") o.gameData = value;
+        else if (name == "--web") o.front.webFolder = value;
         else return false;
     }
     return !o.db.empty();

@@ -184,7 +184,7 @@ void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::stri
 
 void ReportSave() {
     Saving& saving = Save();
-    saving.thread.join();
+    if (saving.thread.joinable()) saving.thread.join();
     saving.done = false;
     if (!saving.saved) Log("\tGif not saved: " + saving.error);
     Log(std::string("\tSaved Gif ") + (saving.saved ? "1" : "0"));
@@ -243,6 +243,12 @@ void SaveRecentGif() {
     Log("\tSaving Gif : " + name + " (" + std::to_string(ring.frames.size()) + " frames)");
     std::vector<std::shared_ptr<const GifFrame>> frames(ring.frames.begin(), ring.frames.end());
     Save().done = false;
+    if (!platform::CanStartThreads()) {
+        // A system with one thread (a browser's page): the frames wait while it saves.
+        SaveOnThread(std::move(frames), folder + "/" + name);
+        ReportSave();
+        return;
+    }
     Save().thread = std::thread(SaveOnThread, std::move(frames), folder + "/" + name);
 }
 
