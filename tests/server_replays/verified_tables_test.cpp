@@ -428,6 +428,8 @@ TEST_F(VerifiedFrontTest, AReplayPostedWithTheSubmissionIsListedAndServedAsAFile
     };
     EXPECT_EQ(post(game.bytes).rfind("HTTP/1.1 202", 0), 0u);
     EXPECT_EQ(post(std::string(40000, 'x')).rfind("HTTP/1.1 202", 0), 0u);
+    verifier.WaitIdle();
+    EXPECT_EQ(post(std::string(kLongestReplayUpload, 'x')).rfind("HTTP/1.1 202", 0), 0u) << "the longest upload itself";
     EXPECT_EQ(post(std::string(kLongestReplayUpload + 1, 'x')).rfind("HTTP/1.1 413", 0), 0u);
     verifier.WaitIdle();
     EXPECT_EQ(Body(Exchange(port, GameGet("/zidedor/tables/290/1.txt"))).rfind(std::to_string(game.record.score) + "|", 0),
