@@ -93,6 +93,27 @@ TEST_F(GifCaptureTest, F9SavesTheLastEightSecondsBesideTheScreenshots) {
     }
 }
 
+TEST_F(GifCaptureTest, AFrameExactlyEightSecondsOlderThanTheNewestIsKeptAndTheLastLastsAsLongAsTheOthers) {
+    const struct {
+        int played;
+        size_t kept;
+    } cases[] = {{400, 8000 / 80 + 1}, {4, 2}};
+    for (const auto& c : cases) {
+        ResetGifCapture();
+        // Kept frames 80 ms apart: two frames of 15 ms, then one that waits
+        // 49 ms before its end and 1 ms in it.
+        for (int n = 0; n < c.played; ++n) {
+            if (n % 3 == 2) harness::AdvanceClock(49);
+            PlayFrame(n);
+        }
+        PressF9AndWait(c.played);
+        testing_support::ShownGif gif;
+        std::string error;
+        ASSERT_TRUE(testing_support::ReadShownGif((folder_.path() / gifName).string(), gif, error)) << error;
+        EXPECT_EQ(gif.delays, std::vector<int>(c.kept, 8)) << c.played << " frames played";
+    }
+}
+
 // A save that still reads its frames when the ring has moved on past them
 // all: the frames stay the save's, so the GIF shows the seconds before F9.
 TEST_F(GifCaptureTest, FramesASaveStillReadsAreNotReusedByTheRing) {
