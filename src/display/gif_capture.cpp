@@ -165,8 +165,14 @@ std::vector<int> DelaysOf(const std::vector<std::shared_ptr<const GifFrame>>& fr
     return delays;
 }
 
-void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path) {
+std::function<void()>& SaveHold() {
+    static std::function<void()> hold;
+    return hold;
+}
+
+void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path, std::function<void()> hold) {
     platform::LowerThisThreadsPriority();
+    if (hold) hold();
     Saving& saving = Save();
     const std::vector<int> delays = DelaysOf(frames);
     platform::GifWriter writer;
@@ -245,11 +251,11 @@ void SaveRecentGif() {
     Save().done = false;
     if (!platform::CanStartThreads()) {
         // A system with one thread (a browser's page): the frames wait while it saves.
-        SaveOnThread(std::move(frames), folder + "/" + name);
+        SaveOnThread(std::move(frames), folder + "/" + name, SaveHold());
         ReportSave();
         return;
     }
-    Save().thread = std::thread(SaveOnThread, std::move(frames), folder + "/" + name);
+    Save().thread = std::thread(SaveOnThread, std::move(frames), folder + "/" + name, SaveHold());
 }
 
 void CheckGifSaving() {
@@ -260,10 +266,13 @@ void WaitForGifSaving() {
     if (Save().thread.joinable()) ReportSave();
 }
 
+void HoldGifSavesWith(std::function<void()> hold) { SaveHold() = std::move(hold); }
+
 int RecentGifFrames() { return int(Recent().frames.size()); }
 
 void ResetGifCapture() {
     WaitForGifSaving();
+    SaveHold() = {};
     Offline().reset();
     Recent() = Ring{};
 }

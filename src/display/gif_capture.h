@@ -16,6 +16,7 @@
 // clock says (a run checked faster than real time plays at its own speed).
 // While the file is open the ring is not filled.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The frame routine, right before each present: takes the frame kept at the
@@ -31,6 +32,9 @@ void WaitForGifSaving();
 int RecentGifFrames();
 // Waits for a save, empties the ring and closes a GIF file without keeping it (tests).
 void ResetGifCapture();
+// Tests: each F9 save calls hold on its thread, holding its frames, before it
+// writes any; so a test can play on while a save is under way (empty: none).
+void HoldGifSavesWith(std::function<void()> hold);
 
 // What part of a run the offline file keeps, and at what size: the presents
 // to pass over first, the presents it lasts (0: to the end), and the kept
