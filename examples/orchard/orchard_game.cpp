@@ -137,6 +137,8 @@ ReplayOutcome PlayOrchardRecording(const Replay& replay, ReplayMode mode) {
     }
     outcome.score = ScoreTotal;
     outcome.finished = game.endCode == 1;
+    // The title screen stopped the song to watch; it goes on there as after a game.
+    if (mode == ReplayMode::Watch) StartSong(kSongName, kSongSeed, kTitleBeatMs);
     return outcome;
 }
 
