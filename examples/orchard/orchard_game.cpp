@@ -15,6 +15,7 @@
 #include "orchard_rules.h"
 #include "platform/graphics.h"
 #include "replays/replay_keeping.h"
+#include "replays/replay_playback.h"
 #include "scores/badges.h"
 #include "scores/name_entry.h"
 #include "scores/popups.h"
