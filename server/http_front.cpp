@@ -1,6 +1,5 @@
 #include "http_front.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,6 +14,7 @@
 
 #include "access_log.h"
 #include "connection_loop.h"
+#include "peer_address.h"
 #include "protocol.h"
 #include "rate_limiter.h"
 #include "request_bytes.h"
@@ -250,13 +250,8 @@ void ScoreFront::ServeConnection(int fd) {
     if (request.state() == RequestBytes::State::Complete) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
-        char peer[INET6_ADDRSTRLEN] = "";
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            if (address.ss_family == AF_INET)
-                inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, peer, sizeof peer);
-            else if (address.ss_family == AF_INET6)
-                inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, peer, sizeof peer);
-        }
+        std::string peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) peer = PeerText(address);
         answer = impl_->server.Answer(request.Request(), peer);
     } else if (request.state() == RequestBytes::State::HeadTooLong) {
         answer = StatusAnswer("431 Request Header Fields Too Large");

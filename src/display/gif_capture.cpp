@@ -41,8 +41,16 @@ struct Ring {
     bool setAside = false;
     int presentsSinceAsked = kPresentsPerGifFrame - 1;
     bool asked = false;
-    uint32_t askedMs = 0;
+    uint32_t askedMs = 0;  // on the ring's clock, below
+    // The ring's clock is the framework's less the time the game stood
+    // paused, so a pause is left out of the clip instead of showing as one
+    // long frame, and does not push the frames before it out of the window.
+    bool held = false;
+    uint32_t heldSinceMs = 0;
+    uint32_t heldMs = 0;
 };
+
+uint32_t RingClockMs(const Ring& ring) { return uint32_t(ClockMs()) - ring.heldMs; }
 
 Ring& Recent() {
     static Ring ring;
@@ -218,14 +226,25 @@ void PassFrameToGif() {
         platform::KeepNextPresent(Offline()->clip.maxWidth, Offline()->clip.maxPixels);
         return;
     }
+    if (ring.held) return;
     if (++ring.presentsSinceAsked < kPresentsPerGifFrame) return;
     ring.presentsSinceAsked = 0;
     ring.asked = true;
-    ring.askedMs = ClockMs();
+    ring.askedMs = RingClockMs(ring);
     platform::KeepNextPresent(kMostGifWidth, kMostGifPixels);
 }
 
 void CaptureGifFrame() { PassFrameToGif(); }
+
+void HoldGifClock(bool held) {
+    Ring& ring = Recent();
+    if (held == ring.held) return;
+    ring.held = held;
+    if (held)
+        ring.heldSinceMs = uint32_t(ClockMs());
+    else
+        ring.heldMs += platform::ElapsedMs(ring.heldSinceMs, uint32_t(ClockMs()));
+}
 
 void SaveRecentGif() {
     Ring& ring = Recent();

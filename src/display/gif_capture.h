@@ -22,6 +22,10 @@
 // The frame routine, right before each present: takes the frame kept at the
 // present before and asks the coming present to keep its frame when one is due.
 void PassFrameToGif();
+// While held (the pause menu is open) the ring keeps nothing and its clock
+// stands still: the clip goes from the last frame before a pause to the first
+// after it at the game's own pace.
+void HoldGifClock(bool held);
 // F9: the ring to "<game title> (Gif_<date>_<time>).gif" in the data folder.
 void SaveRecentGif();
 // Every frame: a save that finished is logged and told in a notification.

@@ -173,6 +173,38 @@ TEST_F(GifCaptureTest, StillScreenIsKeptWithoutBeingDrawnAgain) {
     EXPECT_LE(ChannelDistance(gif.shown[1][0], ColourOfFrame(0)), 2);
 }
 
+TEST_F(GifCaptureTest, APauseIsLeftOutOfTheClip) {
+    for (int n = 0; n < 60; ++n) PlayFrame(n);
+    // Escape in a game opens the pause menu; 300 of its frames (4.5 s) later Escape closes it.
+    pauseState = kPauseAvailable;
+    int menuFrames = 0;
+    harness::SetIdleHook([] { harness::SetKey(key::Escape, false); });
+    harness::SetFrameHook([&menuFrames](long long) {
+        if (pauseState == kPauseRunning && ++menuFrames == 300) harness::SetKey(key::Escape, true);
+    });
+    harness::SetKey(key::Escape, true);
+    PlayFrame(60);
+    harness::SetFrameHook(nullptr);
+    harness::SetIdleHook(nullptr);
+    ASSERT_EQ(menuFrames, 300);
+    for (int n = 61; n < 120; ++n) PlayFrame(n);
+    PressF9AndWait(120);
+
+    testing_support::ShownGif gif;
+    std::string error;
+    ASSERT_TRUE(testing_support::ReadShownGif((folder_.path() / gifName).string(), gif, error)) << error;
+    // Every third frame of the game from the first, each shown as long as it
+    // was played (the 4.5 s pause did not push the first out); of the menu
+    // only the picture it left behind in the frame it opened in, as a short still.
+    ASSERT_EQ(gif.shown.size(), 40u);
+    for (size_t i = 0; i < gif.shown.size(); ++i) {
+        if (i != 60 / 3) {
+            EXPECT_LE(ChannelDistance(gif.shown[i][size_t(60) * 160 + 80], ColourOfFrame(int(3 * i))), 2) << "frame " << i;
+        }
+        EXPECT_LE(gif.delays[i], 5) << "frame " << i;
+    }
+}
+
 TEST_F(GifCaptureTest, RingTakesItsMemoryAtItsFirstFrame) {
     // The program's memory stays flat while the ring fills (a soak checks
     // that the live heap does not grow once the program has warmed up).
