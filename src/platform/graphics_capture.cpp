@@ -61,6 +61,24 @@ void MakeSpread(Spread& spread, int from, int to) {
     }
 }
 
+// Half the size both ways (a GIF of the 640x480 display): each output pixel
+// the rounded mean of its four, as the general path below works it out
+// (its weights are then quarters, exact in a float), with whole numbers.
+void HalveInto(const std::vector<uint32_t>& from, int width, std::vector<uint32_t>& to, int toWidth, int toHeight) {
+    for (int y = 0; y < toHeight; ++y) {
+        const uint32_t* top = from.data() + size_t(2 * y) * size_t(width);
+        const uint32_t* bottom = top + width;
+        uint32_t* out = to.data() + size_t(y) * size_t(toWidth);
+        for (int x = 0; x < toWidth; ++x) {
+            const uint32_t a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+            // Red and blue side by side, then green: no sum overflows its field.
+            const uint32_t rb = (a & 0xFF00FFu) + (b & 0xFF00FFu) + (c & 0xFF00FFu) + (d & 0xFF00FFu) + 0x020002u;
+            const uint32_t g = (a & 0xFF00u) + (b & 0xFF00u) + (c & 0xFF00u) + (d & 0xFF00u) + 0x0200u;
+            out[x] = 0xFF000000u | (rb >> 2 & 0xFF00FFu) | (g >> 2 & 0xFF00u);
+        }
+    }
+}
+
 // Reads the back buffer and shrinks it within both limits, keeping its shape.
 bool ReadShrunk(KeptPresent& k) {
     const gfx::Display& s = gfx::Screen();
@@ -75,6 +93,10 @@ bool ReadShrunk(KeptPresent& k) {
     k.picture.resize(size_t(k.width) * size_t(k.height));
     if (k.width == w && k.height == h) {
         for (size_t i = 0; i < k.picture.size(); ++i) k.picture[i] = k.backBuffer[i] | 0xFF000000u;
+        return true;
+    }
+    if (k.width * 2 == w && k.height * 2 == h) {
+        HalveInto(k.backBuffer, w, k.picture, k.width, k.height);
         return true;
     }
     MakeSpread(k.across, w, k.width);
