@@ -83,20 +83,24 @@ uint8_t ClipPalette::Nearest(uint32_t rgb) {
 
 bool ClipPalette::Adapt(const std::vector<uint32_t>& poorPixels, int frame) {
     if (poorPixels.empty() || colours_.empty()) return false;
+    const int free = kMostColours - int(colours_.size());
+    // A full palette may only give away entries unused for long: nothing to
+    // count when there are none, or it gave some away just now.
+    std::vector<int> unused;
+    if (free <= 0) {
+        if (frame - lastAdapted_ < kFramesBetweenReplacing) return false;
+        for (int i = 0; i < kMostColours; ++i)
+            if (frame - lastUsed_[size_t(i)] >= kUnusedFrames) unused.push_back(i);
+        if (unused.empty()) return false;
+    }
     std::vector<CountedColour> counted = CountColours(poorPixels.data(), poorPixels.size());
     const int wanted = std::clamp(int(counted.size()), 1, kMostNewColours);
-    const int free = kMostColours - int(colours_.size());
     if (free > 0) {
         for (uint32_t c : MedianCut(counted, std::min(wanted, free))) colours_.push_back(c);
         ForgetNearest();
         return true;
     }
-    if (frame - lastAdapted_ < kFramesBetweenReplacing) return false;
     // The entries unused longest go first.
-    std::vector<int> unused;
-    for (int i = 0; i < kMostColours; ++i)
-        if (frame - lastUsed_[size_t(i)] >= kUnusedFrames) unused.push_back(i);
-    if (unused.empty()) return false;
     std::sort(unused.begin(), unused.end(), [this](int a, int b) { return lastUsed_[size_t(a)] < lastUsed_[size_t(b)]; });
     const std::vector<uint32_t> fresh = MedianCut(counted, std::min(wanted, int(unused.size())));
     if (!changed_) {
