@@ -79,6 +79,7 @@ struct internal::GifWriterState {
     std::vector<uint8_t> entries;  // the changed rectangle's palette entries
     std::vector<uint32_t> poor;    // its colours the palette served poorly, once a run
     size_t poorPixels = 0;         // how many pixels those runs hold
+    size_t poorPerMilleWithNew = 0;  // their share just after the palette was last made anew
     std::vector<uint8_t> bytes;    // the frame's blocks
 };
 
@@ -178,9 +179,14 @@ bool WritePending(internal::GifWriterState& s, std::string& error) {
             s.palette.Adapt(s.poor, s.written)) {
             MapRect(s, s.palette, r);
         }
-        if (!first && s.poorPixels > std::max(kLeastPoorForNewPalette, s.entries.size() / kPoorShareForNewPalette)) {
+        // Twice as many poor pixels as a palette made for the content left
+        // (more colours than entries leave some) before another is made.
+        const size_t poorWithNew = s.entries.size() * s.poorPerMilleWithNew / 1000 * 2;
+        if (!first && s.poorPixels > std::max({kLeastPoorForNewPalette, s.entries.size() / kPoorShareForNewPalette,
+                                               poorWithNew})) {
             s.palette.Renew(s.pending.data(), s.pending.size(), s.written);
             MapRect(s, s.palette, r);
+            s.poorPerMilleWithNew = s.poorPixels * 1000 / s.entries.size();
         }
         changes = LeaveShown(s, s.palette, r, first, ownTable);
     }
