@@ -22,8 +22,8 @@
 //
 // Ours with a palette for each frame: 36.9 MB, mean colour error 1.11, 25.2 s.
 // With the clip's palette made anew only for a new place, a full LZW table
-// kept while it serves, and whole-number shrinking: 37.2 MB (37,205,957
-// bytes), error 0.98, 16.3 s (0.23 of the playing time), on a busy machine
+// kept while it serves, and whole-number shrinking: 37.1 MB (37,077,096
+// bytes), error 1.06, 16.1 s (0.22 of the playing time), on a busy machine
 // where the palette for each frame took 28.2 s. Where the bytes go: half
 // the picture (38,000 of 76,800 pixels) changes every frame as the world
 // scrolls, and even xz packs those pixels' entries only 40% tighter than LZW.
