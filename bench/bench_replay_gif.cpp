@@ -20,6 +20,14 @@
 // the end; the program alone (/usr/bin/time -v OneHeronWren --replay ...
 // --gif ...): 44.9 s of processor time, 212 MB at most resident.
 //
+// Ours with a palette for each frame: 36.9 MB, mean colour error 1.11, 25.2 s.
+// With the clip's palette made anew only for a new place, a full LZW table
+// kept while it serves, and whole-number shrinking: 37.1 MB (37,077,096
+// bytes), error 1.06, 16.1 s (0.22 of the playing time), on a busy machine
+// where the palette for each frame took 28.2 s. Where the bytes go: half
+// the picture (38,000 of 76,800 pixels) changes every frame as the world
+// scrolls, and even xz packs those pixels' entries only 40% tighter than LZW.
+//
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_replay_gif
 #include <benchmark/benchmark.h>
 

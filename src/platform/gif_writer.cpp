@@ -27,14 +27,13 @@ constexpr int kLeastDelay = 2;
 constexpr int kPoorDistance = 3 * 3 * 3;
 // Entries the first frame takes; the rest wait for colours to come.
 constexpr int kFirstColours = 128;
-// A frame with more than this share of its changed pixels served poorly even
-// after the palette adapted (a fade, a flash), and at least so many (a table
-// costs 768 bytes), gets a palette of its own.
-constexpr size_t kPoorShareForOwnPalette = 4;
-constexpr size_t kLeastPoorForOwnPalette = 1024;
-// A pixel the viewer shows within this much (squared) of the entry's
-// distance stays as it is: the file need not store it again.
-constexpr int kStillSlack = 0;
+// When more than this share of a frame's changed pixels are served poorly
+// even after the palette adapted (a new place, a fade, a flash), and at least
+// so many, the clip's palette is made anew from the frame. Later frames keep
+// it, so the still parts of the world keep their entries; a frame whose
+// entries the global table does not hold carries a table (768 bytes).
+constexpr size_t kPoorShareForNewPalette = 8;
+constexpr size_t kLeastPoorForNewPalette = 1024;
 
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -76,13 +75,12 @@ struct internal::GifWriterState {
     int pendingDelay = 0;
     bool hasPending = false;
     gif::ClipPalette palette;
-    gif::ClipPalette framePalette;  // a frame's own, when the clip's does not serve it
     gif::LzwEncoder lzw;
     std::vector<uint8_t> entries;  // the changed rectangle's palette entries
     std::vector<uint32_t> poor;    // its colours the palette served poorly, once a run
     size_t poorPixels = 0;         // how many pixels those runs hold
+    size_t poorPerMilleWithNew = 0;  // their share just after the palette was last made anew
     std::vector<uint8_t> bytes;    // the frame's blocks
-    std::vector<uint32_t> rect;    // the changed rectangle's pixels, for a frame's own palette
 };
 
 namespace {
@@ -123,14 +121,6 @@ void MapRect(internal::GifWriterState& s, gif::ClipPalette& palette, const Rect&
     }
 }
 
-void CopyRect(internal::GifWriterState& s, const Rect& r) {
-    s.rect.clear();
-    for (int y = r.top; y < r.top + r.height; ++y) {
-        const uint32_t* row = s.pending.data() + size_t(y) * size_t(s.width) + size_t(r.left);
-        s.rect.insert(s.rect.end(), row, row + r.width);
-    }
-}
-
 // Entries of pixels the viewer already shows become see-through; the
 // rectangle shrinks to the pixels that change. Returns whether any does and
 // whether the frame uses an entry the global table does not hold.
@@ -146,7 +136,7 @@ bool LeaveShown(internal::GifWriterState& s, gif::ClipPalette& palette, Rect& r,
         for (int x = 0; x < r.width; ++x) {
             // What the viewer shows stays when it is as near the picture as the entry.
             if (!first && (colours[row[x]] == shown[x] ||
-                gif::ColourDistance(wanted[x], shown[x]) <= gif::ColourDistance(wanted[x], colours[row[x]]) + kStillSlack)) {
+                gif::ColourDistance(wanted[x], shown[x]) <= gif::ColourDistance(wanted[x], colours[row[x]]))) {
                 row[x] = gif::ClipPalette::kTransparent;
                 continue;
             }
@@ -183,21 +173,22 @@ bool WritePending(internal::GifWriterState& s, std::string& error) {
         r = ChangedRect(s.source, s.pending, s.width, s.height);
     }
     bool changes = false, ownTable = false;
-    gif::ClipPalette* palette = &s.palette;
     if (r.width > 0) {
         MapRect(s, s.palette, r);
         if (!first && s.poorPixels >= std::max<size_t>(16, s.entries.size() / 1000) &&
             s.palette.Adapt(s.poor, s.written)) {
             MapRect(s, s.palette, r);
         }
-        if (!first && s.poorPixels > std::max(kLeastPoorForOwnPalette, s.entries.size() / kPoorShareForOwnPalette)) {
-            CopyRect(s, r);
-            s.framePalette.Start(s.rect.data(), s.rect.size(), gif::ClipPalette::kMostColours);
-            palette = &s.framePalette;
-            MapRect(s, *palette, r);
+        // Twice as many poor pixels as a palette made for the content left
+        // (more colours than entries leave some) before another is made.
+        const size_t poorWithNew = s.entries.size() * s.poorPerMilleWithNew / 1000 * 2;
+        if (!first && s.poorPixels > std::max({kLeastPoorForNewPalette, s.entries.size() / kPoorShareForNewPalette,
+                                               poorWithNew})) {
+            s.palette.Renew(s.pending.data(), s.pending.size(), s.written);
+            MapRect(s, s.palette, r);
+            s.poorPerMilleWithNew = s.poorPixels * 1000 / s.entries.size();
         }
-        changes = LeaveShown(s, *palette, r, first, ownTable);
-        ownTable = ownTable || palette == &s.framePalette;
+        changes = LeaveShown(s, s.palette, r, first, ownTable);
     }
     if (!changes) {
         // Nothing a viewer would see changes: one see-through pixel holds the delay.
@@ -205,12 +196,12 @@ bool WritePending(internal::GifWriterState& s, std::string& error) {
         s.entries.assign(1, uint8_t(gif::ClipPalette::kTransparent));
     }
     gif::FrameBlock frame{r.left, r.top, r.width, r.height, std::max(s.pendingDelay, kLeastDelay),
-                          ownTable ? &palette->Colours() : nullptr};
+                          ownTable ? &s.palette.Colours() : nullptr};
     gif::PutFrameStart(s.bytes, frame);
     s.lzw.Compress(s.entries.data(), s.entries.size(), 8, s.bytes);
     if (!Put(s, s.bytes)) return Fail(s, error, std::string("Could not write a GIF frame: ") + std::strerror(errno));
     // What the viewer shows now.
-    const std::vector<uint32_t>& colours = palette->Colours();
+    const std::vector<uint32_t>& colours = s.palette.Colours();
     for (int y = 0; y < r.height; ++y) {
         const uint8_t* row = s.entries.data() + size_t(y) * size_t(r.width);
         uint32_t* shown = s.canvas.data() + size_t(r.top + y) * size_t(s.width) + size_t(r.left);

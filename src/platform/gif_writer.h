@@ -1,7 +1,8 @@
 #pragma once
 // Animated GIF files written a frame at a time, so a long recording never
-// sits in memory whole. One palette of up to 255 colours serves the whole
-// clip (gif/clip_palette.h), with no dithering, so a colour that stays on
+// sits in memory whole. One palette of up to 255 colours serves the clip
+// (gif/clip_palette.h), made anew only when the game reaches a place whose
+// colours it cannot serve, with no dithering, so a colour that stays on
 // screen stays the same in the file; only the rectangle that a viewer sees
 // change is stored, with the pixels it already shows left transparent; a
 // frame exactly like the one before only lengthens that one's delay. No

@@ -6,6 +6,7 @@
 // neither drawing nor reading.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/graphics_internal.h"
 
@@ -15,12 +16,15 @@ namespace {
 
 // How the pixels of one source line spread over the pixels of a shorter
 // line: each output pixel is the average of the span of source pixels it
-// covers, the pixels at either end of the span counted by their share.
+// covers, the pixels at either end of the span counted by their share. The
+// shares are whole numbers over one denominator (to 800 pixels from 320:
+// 2, 2 and 1 fifths), so the sums are exact and cheap.
 struct Spread {
     int from = 0, to = 0;           // the sizes it was made for
+    uint32_t whole = 1;             // the denominator: the weights of a pixel add up to it
     std::vector<int> first, count;  // per output pixel: its source pixels
     std::vector<int> start;         // per output pixel: where its weights start
-    std::vector<float> weights;
+    std::vector<uint32_t> weights;
 };
 
 struct KeptPresent {
@@ -33,7 +37,7 @@ struct KeptPresent {
     std::vector<uint32_t> picture;
     std::vector<uint32_t> backBuffer;  // read-back space, kept between reads
     Spread across, down;
-    std::vector<float> line;  // one shrunk line's sums
+    std::vector<uint32_t> line;  // one shrunk line's sums
 };
 
 KeptPresent& Kept() {
@@ -46,17 +50,20 @@ void MakeSpread(Spread& spread, int from, int to) {
     spread = Spread{};
     spread.from = from;
     spread.to = to;
-    const double ratio = double(from) / double(to);
+    // In units of 1 / to of a source pixel every span starts and ends on a
+    // multiple of the sizes' common divisor.
+    const int common = std::gcd(from, to);
+    spread.whole = uint32_t(from / common);
     for (int i = 0; i < to; ++i) {
-        const double begin = i * ratio, end = (i + 1) * ratio;
-        const int firstPixel = int(begin);
-        const int lastPixel = std::min(from - 1, int(std::ceil(end)) - 1);
+        const long long begin = (long long)i * from, end = (long long)(i + 1) * from;
+        const int firstPixel = int(begin / to);
+        const int lastPixel = std::min(from - 1, int((end + to - 1) / to) - 1);
         spread.first.push_back(firstPixel);
         spread.count.push_back(lastPixel - firstPixel + 1);
         spread.start.push_back(int(spread.weights.size()));
         for (int p = firstPixel; p <= lastPixel; ++p) {
-            const double covered = std::min(end, double(p + 1)) - std::max(begin, double(p));
-            spread.weights.push_back(float(covered / ratio));
+            const long long covered = std::min(end, (long long)(p + 1) * to) - std::max(begin, (long long)p * to);
+            spread.weights.push_back(uint32_t(covered / common));
         }
     }
 }
@@ -79,31 +86,33 @@ bool ReadShrunk(KeptPresent& k) {
     }
     MakeSpread(k.across, w, k.width);
     MakeSpread(k.down, h, k.height);
-    // Down first, into one line of sums, then across.
-    std::vector<float>& line = k.line;
+    // Down first, into one line of sums, then across; each output pixel is
+    // its sum over both denominators, rounded.
+    std::vector<uint32_t>& line = k.line;
     line.resize(size_t(w) * 3);
+    const uint64_t whole = uint64_t(k.across.whole) * k.down.whole;
     for (int y = 0; y < k.height; ++y) {
-        std::fill(line.begin(), line.end(), 0.0f);
+        std::fill(line.begin(), line.end(), 0u);
         for (int t = 0; t < k.down.count[size_t(y)]; ++t) {
-            const float weight = k.down.weights[size_t(k.down.start[size_t(y)] + t)];
+            const uint32_t weight = k.down.weights[size_t(k.down.start[size_t(y)] + t)];
             const uint32_t* row = k.backBuffer.data() + size_t(k.down.first[size_t(y)] + t) * size_t(w);
             for (int x = 0; x < w; ++x) {
-                line[size_t(x) * 3] += weight * float(row[x] >> 16 & 255);
-                line[size_t(x) * 3 + 1] += weight * float(row[x] >> 8 & 255);
-                line[size_t(x) * 3 + 2] += weight * float(row[x] & 255);
+                line[size_t(x) * 3] += weight * (row[x] >> 16 & 255);
+                line[size_t(x) * 3 + 1] += weight * (row[x] >> 8 & 255);
+                line[size_t(x) * 3 + 2] += weight * (row[x] & 255);
             }
         }
         uint32_t* out = k.picture.data() + size_t(y) * size_t(k.width);
         for (int x = 0; x < k.width; ++x) {
-            float red = 0, green = 0, blue = 0;
+            uint64_t red = 0, green = 0, blue = 0;
             const size_t first = size_t(k.across.first[size_t(x)]);
             for (int t = 0; t < k.across.count[size_t(x)]; ++t) {
-                const float weight = k.across.weights[size_t(k.across.start[size_t(x)] + t)];
+                const uint64_t weight = k.across.weights[size_t(k.across.start[size_t(x)] + t)];
                 red += weight * line[(first + size_t(t)) * 3];
                 green += weight * line[(first + size_t(t)) * 3 + 1];
                 blue += weight * line[(first + size_t(t)) * 3 + 2];
             }
-            const auto channel = [](float v) { return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            const auto channel = [whole](uint64_t sum) { return uint32_t((sum + whole / 2) / whole); };
             out[x] = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
     }

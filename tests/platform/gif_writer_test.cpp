@@ -134,6 +134,13 @@ TEST_F(GifWriterTest, PicturesOfFewColoursComeBackExactly) {
              const uint32_t n = uint32_t(x * 7919 + y * 104729) * 2654435761u >> 24;
              return 0xFF000000u | (n % 120) * 0x010507u;
          }},
+        // The compressor's full table, kept while it serves the four-colour
+        // rows, stops serving the rows of many colours and starts afresh.
+        {"noise of 4 colours, then of 120",
+         [](int x, int y) {
+             const uint32_t n = uint32_t(x * 7919 + y * 104729) * 2654435761u >> 24;
+             return 0xFF000000u | (n % (y < 120 ? 4 : 120)) * 0x010507u;
+         }},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> picture(size_t(kW) * kH);
@@ -194,6 +201,35 @@ TEST_F(GifWriterTest, AClipThatOutgrowsItsPaletteStaysFaithful) {
         EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 9.0) << "frame " << i;
     }
     EXPECT_TRUE(ownTables) << "entries were given to new colours";
+}
+
+TEST_F(GifWriterTest, AClipThatMovesToANewPlaceGetsAPaletteForIt) {
+    // A blue place of smooth gradients, then from frame 6 a red and green
+    // one, a square moving over both: the new place's colours are nowhere
+    // near the first palette, which is full.
+    constexpr int kW = 64, kH = 48, kFrames = 16, kMoved = 6;
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int f = 0; f < kFrames; ++f) {
+        std::vector<uint32_t> picture(size_t(kW) * kH);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const bool square = x >= 2 + 3 * f && x < 10 + 3 * f && y >= 20 && y < 28;
+                const uint32_t place = f < kMoved ? uint32_t(x) << 16 | uint32_t(y * 2) << 8 | uint32_t(120 + x + y)
+                                                  : uint32_t(150 + x + y) << 16 | uint32_t(100 + x * 2) << 8 | uint32_t(y);
+                picture[size_t(y) * kW + size_t(x)] = 0xFF000000u | (square ? 0xF0F0F0u : place);
+            }
+        }
+        pictures.push_back(picture);
+    }
+    const ShownGif gif = WriteAndRead(pictures, kW, kH, std::vector<int>(kFrames, 5));
+    ASSERT_EQ(gif.shown.size(), size_t(kFrames));
+    for (size_t i = 0; i < gif.shown.size(); ++i) {
+        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 3.0) << "frame " << i;
+        // After the move, a corner the square never reaches keeps its colour.
+        if (i > size_t(kMoved)) {
+            EXPECT_EQ(gif.shown[i][size_t(kH - 1) * kW + 3], gif.shown[kMoved][size_t(kH - 1) * kW + 3]) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(GifWriterTest, ShortDelaysAddUpToTheClipsRealLength) {

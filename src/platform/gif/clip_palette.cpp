@@ -32,41 +32,75 @@ void ClipPalette::Start(const uint32_t* pixels, size_t count, int most) {
     ForgetNearest();
 }
 
-void ClipPalette::ForgetNearest() { nearest_.assign(size_t(1) << kNearestBits, 0xFFFFFFFFu); }
+void ClipPalette::Renew(const uint32_t* pixels, size_t count, int frame) {
+    std::vector<CountedColour> counted = CountColours(pixels, count);
+    std::vector<uint32_t> fresh = MedianCut(counted, kMostColours);
+    if (fresh.empty()) return;
+    if (!changed_) {
+        global_ = colours_;
+        changed_ = true;
+    }
+    colours_ = std::move(fresh);
+    std::fill(lastUsed_.begin(), lastUsed_.end(), frame);
+    lastAdapted_ = frame;
+    ForgetNearest();
+}
+
+void ClipPalette::ForgetNearest() {
+    nearest_.assign(size_t(1) << kNearestBits, 0xFFFFFFFFu);
+    byGreen_.clear();
+    for (size_t i = 0; i < colours_.size(); ++i) byGreen_.push_back((colours_[i] >> 8 & 255) << 8 | uint32_t(i));
+    std::sort(byGreen_.begin(), byGreen_.end());
+}
 
 uint8_t ClipPalette::Nearest(uint32_t rgb) {
     rgb &= 0xFFFFFFu;
     uint32_t& slot = nearest_[SlotOf(rgb)];
     if (slot >> 8 == rgb && slot != 0xFFFFFFFFu) return uint8_t(slot);
-    uint8_t best = 0;
-    int bestDistance = ColourDistance(rgb, colours_[0]);
-    for (size_t i = 1; i < colours_.size() && bestDistance > 0; ++i) {
-        const int d = ColourDistance(rgb, colours_[i]);
-        if (d < bestDistance) {
+    // Outwards from the colour's green, both ways; the nearest entry, the
+    // lowest of equally near ones, as a search of every entry would find.
+    const int green = int(rgb >> 8 & 255);
+    const size_t start = size_t(std::lower_bound(byGreen_.begin(), byGreen_.end(), uint32_t(green) << 8) - byGreen_.begin());
+    int best = 256, bestDistance = 1 << 30;
+    const auto consider = [&](uint32_t keyed) {
+        const int g = int(keyed >> 8) - green;
+        if (g * g > bestDistance) return false;
+        const int entry = int(keyed & 255);
+        const int d = ColourDistance(rgb, colours_[size_t(entry)]);
+        if (d < bestDistance || (d == bestDistance && entry < best)) {
             bestDistance = d;
-            best = uint8_t(i);
+            best = entry;
         }
+        return true;
+    };
+    for (size_t up = start, down = start; up < byGreen_.size() || down > 0;) {
+        if (up < byGreen_.size() && !consider(byGreen_[up++])) up = byGreen_.size();
+        if (down > 0 && !consider(byGreen_[--down])) down = 0;
     }
-    slot = rgb << 8 | best;
-    return best;
+    slot = rgb << 8 | uint32_t(best);
+    return uint8_t(best);
 }
 
 bool ClipPalette::Adapt(const std::vector<uint32_t>& poorPixels, int frame) {
     if (poorPixels.empty() || colours_.empty()) return false;
+    const int free = kMostColours - int(colours_.size());
+    // A full palette may only give away entries unused for long: nothing to
+    // count when there are none, or it gave some away just now.
+    std::vector<int> unused;
+    if (free <= 0) {
+        if (frame - lastAdapted_ < kFramesBetweenReplacing) return false;
+        for (int i = 0; i < kMostColours; ++i)
+            if (frame - lastUsed_[size_t(i)] >= kUnusedFrames) unused.push_back(i);
+        if (unused.empty()) return false;
+    }
     std::vector<CountedColour> counted = CountColours(poorPixels.data(), poorPixels.size());
     const int wanted = std::clamp(int(counted.size()), 1, kMostNewColours);
-    const int free = kMostColours - int(colours_.size());
     if (free > 0) {
         for (uint32_t c : MedianCut(counted, std::min(wanted, free))) colours_.push_back(c);
         ForgetNearest();
         return true;
     }
-    if (frame - lastAdapted_ < kFramesBetweenReplacing) return false;
     // The entries unused longest go first.
-    std::vector<int> unused;
-    for (int i = 0; i < kMostColours; ++i)
-        if (frame - lastUsed_[size_t(i)] >= kUnusedFrames) unused.push_back(i);
-    if (unused.empty()) return false;
     std::sort(unused.begin(), unused.end(), [this](int a, int b) { return lastUsed_[size_t(a)] < lastUsed_[size_t(b)]; });
     const std::vector<uint32_t> fresh = MedianCut(counted, std::min(wanted, int(unused.size())));
     if (!changed_) {

@@ -7,6 +7,12 @@ namespace gif {
 namespace {
 
 constexpr int kMostCodes = 4096;
+// A full table is kept while it packs the pixels about as well as it did
+// while it filled: over each stretch of this many pixels, at most this many
+// quarters of the filling's bits a pixel. Past that the content has moved
+// on, and the table starts afresh.
+constexpr size_t kFullTableStretch = 512;
+constexpr size_t kFullTableQuarters = 5;
 // Twice the codes a table holds, so probes stay short.
 constexpr size_t kSlots = 8192;
 
@@ -15,6 +21,7 @@ class BlockWriter {
 public:
     explicit BlockWriter(std::vector<uint8_t>& out) : out_(out) {}
     void Put(int code, int width) {
+        total_ += size_t(width);
         bits_ |= uint32_t(code) << count_;
         count_ += width;
         while (count_ >= 8) {
@@ -28,6 +35,7 @@ public:
         if (used_ > 0) Flush();
         out_.push_back(0);
     }
+    size_t Bits() const { return total_; }
 
 private:
     void Byte(uint8_t b) {
@@ -44,6 +52,7 @@ private:
     int count_ = 0;
     uint8_t block_[255] = {};
     int used_ = 0;
+    size_t total_ = 0;
 };
 
 size_t SlotOf(uint32_t key) { return size_t((key * 2654435761u) >> 19) & (kSlots - 1); }
@@ -66,6 +75,9 @@ void LzwEncoder::Compress(const uint8_t* indices, size_t count, int minCodeSize,
     }
     const uint8_t mask = uint8_t((1 << minCodeSize) - 1);
     int current = indices[0] & mask;
+    // Where the table last started (pixel, bits), and once it is full, where
+    // the stretch being judged started.
+    size_t startPixel = 0, startBits = writer.Bits(), stretchPixel = 0, stretchBits = 0;
     for (size_t i = 1; i < count; ++i) {
         const uint8_t index = indices[i] & mask;
         const uint32_t key = (uint32_t(current) << 8 | index) + 1;
@@ -76,21 +88,34 @@ void LzwEncoder::Compress(const uint8_t* indices, size_t count, int minCodeSize,
             continue;
         }
         writer.Put(current, width);
+        current = index;
         if (next < kMostCodes) {
             keys_[slot] = key;
             codes_[slot] = uint16_t(next++);
             // The reader adds each string a code later, so it widens its codes
             // when the table passes the width's last code.
             if (next > (1 << width) && width < 12) ++width;
+            if (next == kMostCodes) {
+                stretchPixel = i;
+                stretchBits = writer.Bits();
+            }
+            continue;
         }
-        if (next == kMostCodes) {
-            // A full table: start afresh, as the content has likely moved on.
+        if (i - stretchPixel < kFullTableStretch) continue;
+        // Bits a pixel over the stretch against over the filling, cross-multiplied.
+        const size_t stretch = (writer.Bits() - stretchBits) * (stretchPixel - startPixel) * 4;
+        const size_t filling = (stretchBits - startBits) * (i - stretchPixel) * kFullTableQuarters;
+        if (stretch > filling) {
             writer.Put(clear, width);
             std::fill(keys_.begin(), keys_.end(), 0);
             width = minCodeSize + 1;
             next = end + 1;
+            startPixel = i;
+            startBits = writer.Bits();
+        } else {
+            stretchPixel = i;
+            stretchBits = writer.Bits();
         }
-        current = index;
     }
     writer.Put(current, width);
     // The reader adds a string on reading that last code, and may widen.
