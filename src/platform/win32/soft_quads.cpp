@@ -67,6 +67,24 @@ void Blend(uint32_t& dst, Rgba s, int blend) {
     dst = 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
+// Narrows [from, to] (pixel columns of a row, x0 at from) to where a value
+// that starts at `at` and changes by `step` a pixel may lie in 0..1, with a
+// pixel to spare either side: the exact test stays with each pixel.
+void ClipSpan(float at, float step, int& from, int& to) {
+    if (step == 0) {
+        if (at < 0 || at >= 1) to = from - 1;
+        return;
+    }
+    float first = (0 - at) / step, last = (1 - at) / step;
+    if (first > last) std::swap(first, last);
+    // Far beyond any row (a quad nearly edge-on): kept to what an int holds.
+    first = std::clamp(first, -1e7f, 1e7f);
+    last = std::clamp(last, -1e7f, 1e7f);
+    const int base = from;
+    from = std::max(from, base + int(std::floor(first)) - 1);
+    to = std::min(to, base + int(std::ceil(last)) + 1);
+}
+
 }  // namespace
 
 void DrawQuad(const SoftTarget& target, const SoftTexture* texture, int blend, const gfx::Quad& quad,
@@ -91,13 +109,34 @@ void DrawQuad(const SoftTarget& target, const SoftTexture* texture, int blend, c
     const gfx::Point uv0 = quad.uv[0];
     const float duS = quad.uv[1].x - uv0.x, dvS = quad.uv[1].y - uv0.y;
     const float duT = quad.uv[3].x - uv0.x, dvT = quad.uv[3].y - uv0.y;
+    // Most draws are pictures at full strength, nearest texel, opaque or
+    // cut out: those copy texels without the colour's arithmetic.
+    const bool plainTexels = texture && !texture->filtered && colour.red == 255 && colour.green == 255 &&
+                             colour.blue == 255 && colour.alpha == 255 &&
+                             (blend == gfx::kBlendCopy || blend == kBlendAlpha || blend == kBlendSolid);
+    const float texW = texture ? float(texture->width) : 0, texH = texture ? float(texture->height) : 0;
     for (int y = y0; y <= y1; ++y) {
         const float cy = float(y) + 0.5f - o.y;
         uint32_t* row = target.pixels + size_t(y) * size_t(target.width);
-        for (int x = x0; x <= x1; ++x) {
+        int from = x0, to = x1;
+        ClipSpan(cy * sdy + (float(x0) + 0.5f - o.x) * sdx, sdx, from, to);
+        ClipSpan(cy * tdy + (float(x0) + 0.5f - o.x) * tdx, tdx, from, to);
+        for (int x = from; x <= to; ++x) {
             const float cx = float(x) + 0.5f - o.x;
             const float s = cx * sdx + cy * sdy, t = cx * tdx + cy * tdy;
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+            if (plainTexels) {
+                const int tx = std::clamp(int((uv0.x + s * duS + t * duT) * texW), 0, texture->width - 1);
+                const int ty = std::clamp(int((uv0.y + s * dvS + t * dvT) * texH), 0, texture->height - 1);
+                const uint32_t texel = texture->argb[size_t(ty) * size_t(texture->width) + size_t(tx)];
+                const uint32_t alpha = texel >> 24;
+                if (alpha == 255 || blend == gfx::kBlendCopy) {
+                    row[x] = texel | 0xFF000000u;
+                } else if (alpha != 0) {
+                    Blend(row[x], Unpack(texel), blend);
+                }
+                continue;
+            }
             Rgba c{colour.red, colour.green, colour.blue, colour.alpha};
             if (texture) {
                 const Rgba texel = Sample(*texture, uv0.x + s * duS + t * duT, uv0.y + s * dvS + t * dvT);

@@ -7,6 +7,10 @@
 
 namespace {
 
+using platform::kBlendAlpha;
+using platform::kBlendLight;
+using platform::kBlendShade;
+using platform::kBlendSolid;
 using platform::gfx::Quad;
 using platform::win32::DrawQuad;
 using platform::win32::SoftColour;
