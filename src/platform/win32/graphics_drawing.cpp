@@ -5,11 +5,30 @@
 // own filler, which writes into the same pixels (BorrowFillTarget).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics_internal.h"
 #include "platform/win32/win32_display.h"
 
 namespace platform::gfx {
+
+namespace {
+
+// Turned images in a row are handed to the filler as one run, which it can
+// share with its helper thread; anything else drawn ends the run first.
+std::vector<FillWork>& FillRun() {
+    static std::vector<FillWork> run;
+    return run;
+}
+
+void FillHeldRun() {
+    std::vector<FillWork>& run = FillRun();
+    if (run.empty()) return;
+    FillTurnedImagesNow(run.data(), run.size());
+    run.clear();
+}
+
+}  // namespace
 
 Texture* MakeTexture(int width, int height, const uint32_t* argb, bool filtered) {
     if (!win32::TheWindow().handle || width <= 0 || height <= 0) return nullptr;
@@ -74,6 +93,7 @@ void ReturnFillTarget() {}
 void QueueQuad(Texture* texture, int blend, const Quad& quad) {
     win32::Window& w = win32::TheWindow();
     if (!w.handle) return;
+    FillHeldRun();
     const DrawState& st = State();
     const uint32_t alpha = blend == kBlendSolid || blend == kBlendCopy ? 255u : uint32_t(st.alpha * 255.0f + 0.5f);
     win32::DrawQuad(w.Target(), win32::Soft(texture), blend, quad,
@@ -81,18 +101,22 @@ void QueueQuad(Texture* texture, int blend, const Quad& quad) {
 }
 
 void QueueClear() {
+    FillRun().clear();  // under the clear: never seen
     win32::Window& w = win32::TheWindow();
     std::fill(w.pixels.begin(), w.pixels.end(), 0xFF000000u);
 }
 
-void QueueFill(const FillWork& work) { FillTurnedImagesNow(&work, 1); }
+void QueueFill(const FillWork& work) { FillRun().push_back(work); }
 
-void FlushBatch() {}
-void DiscardBatch() {}
-void ForgetTexture(Texture*) {}
+void FlushBatch() { FillHeldRun(); }
+void DiscardBatch() { FillRun().clear(); }
+void ForgetTexture(Texture*) { FillHeldRun(); }
 void TextureChanged(Texture*) {}
-void SubmitFrameSoFar() {}
-bool FinishFrameDraws() { return true; }
+void SubmitFrameSoFar() { FillHeldRun(); }
+bool FinishFrameDraws() {
+    FillHeldRun();
+    return true;
+}
 void ShowAgainNextFrame() {}
 
 seams::RendererCounts& ShortcutCounts() {

@@ -40,6 +40,17 @@ Rgba Sample(const SoftTexture& t, float u, float v) {
 
 uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// A texel over a pixel by its alpha, red and blue side by side in one word:
+// each lane's sum stays below 65536, so no lane carries into the next.
+uint32_t OverPacked(uint32_t dst, uint32_t src, uint32_t alpha) {
+    const uint32_t keep = 255 - alpha;
+    uint32_t rb = (src & 0xFF00FFu) * alpha + (dst & 0xFF00FFu) * keep;
+    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = (src & 0x00FF00u) * alpha + (dst & 0x00FF00u) * keep;
+    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
 void Blend(uint32_t& dst, Rgba s, int blend) {
     const Rgba d = Unpack(dst);
     uint32_t r, g, b;
@@ -111,35 +122,60 @@ void DrawQuad(const SoftTarget& target, const SoftTexture* texture, int blend, c
     const float duT = quad.uv[3].x - uv0.x, dvT = quad.uv[3].y - uv0.y;
     // Most draws are pictures at full strength, nearest texel, opaque or
     // cut out: those copy texels without the colour's arithmetic.
-    const bool plainTexels = texture && !texture->filtered && colour.red == 255 && colour.green == 255 &&
-                             colour.blue == 255 && colour.alpha == 255 &&
+    const bool nearest = texture && !texture->filtered;
+    const bool plainTexels = nearest && colour.red == 255 && colour.green == 255 && colour.blue == 255 &&
+                             colour.alpha == 255 &&
                              (blend == gfx::kBlendCopy || blend == kBlendAlpha || blend == kBlendSolid);
     const float texW = texture ? float(texture->width) : 0, texH = texture ? float(texture->height) : 0;
+    // Texture coordinates per pixel to the right (s and t are linear along a row).
+    const float dudx = sdx * duS + tdx * duT, dvdx = sdx * dvS + tdx * dvT;
+    const auto inside = [&](int x, float cy) {
+        const float cx = float(x) + 0.5f - o.x;
+        const float s = cx * sdx + cy * sdy, t = cx * tdx + cy * tdy;
+        return !(s < 0 || s >= 1 || t < 0 || t >= 1);
+    };
     for (int y = y0; y <= y1; ++y) {
         const float cy = float(y) + 0.5f - o.y;
         uint32_t* row = target.pixels + size_t(y) * size_t(target.width);
         int from = x0, to = x1;
         ClipSpan(cy * sdy + (float(x0) + 0.5f - o.x) * sdx, sdx, from, to);
         ClipSpan(cy * tdy + (float(x0) + 0.5f - o.x) * tdx, tdx, from, to);
-        for (int x = from; x <= to; ++x) {
-            const float cx = float(x) + 0.5f - o.x;
-            const float s = cx * sdx + cy * sdy, t = cx * tdx + cy * tdy;
-            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
-            if (plainTexels) {
-                const int tx = std::clamp(int((uv0.x + s * duS + t * duT) * texW), 0, texture->width - 1);
-                const int ty = std::clamp(int((uv0.y + s * dvS + t * dvT) * texH), 0, texture->height - 1);
+        // Inside a row the covered pixels are one run: only its ends are tested.
+        while (from <= to && !inside(from, cy)) ++from;
+        while (to >= from && !inside(to, cy)) --to;
+        if (from > to) continue;
+        const float cx = float(from) + 0.5f - o.x;
+        const float s = cx * sdx + cy * sdy, t = cx * tdx + cy * tdy;
+        const float u = uv0.x + s * duS + t * duT, v = uv0.y + s * dvS + t * dvT;
+        if (nearest) {
+            // Texel positions in 16.16 fixed point, stepped along the row.
+            int64_t fu = int64_t(double(u) * texW * 65536.0), fv = int64_t(double(v) * texH * 65536.0);
+            const int64_t du = int64_t(double(dudx) * texW * 65536.0), dv = int64_t(double(dvdx) * texH * 65536.0);
+            const int lastX = texture->width - 1, lastY = texture->height - 1;
+            for (int x = from; x <= to; ++x, fu += du, fv += dv) {
+                const int tx = std::clamp(int(fu >> 16), 0, lastX), ty = std::clamp(int(fv >> 16), 0, lastY);
                 const uint32_t texel = texture->argb[size_t(ty) * size_t(texture->width) + size_t(tx)];
-                const uint32_t alpha = texel >> 24;
-                if (alpha == 255 || blend == gfx::kBlendCopy) {
-                    row[x] = texel | 0xFF000000u;
-                } else if (alpha != 0) {
-                    Blend(row[x], Unpack(texel), blend);
+                if (plainTexels) {
+                    const uint32_t alpha = texel >> 24;
+                    if (alpha == 255 || blend == gfx::kBlendCopy) {
+                        row[x] = texel | 0xFF000000u;
+                    } else if (alpha != 0) {
+                        row[x] = OverPacked(row[x], texel, alpha);
+                    }
+                    continue;
                 }
-                continue;
+                const Rgba t8 = Unpack(texel);
+                Blend(row[x], {Div255(t8.r * colour.red), Div255(t8.g * colour.green), Div255(t8.b * colour.blue),
+                               Div255(t8.a * colour.alpha)},
+                      blend);
             }
+            continue;
+        }
+        for (int x = from; x <= to; ++x) {
+            const float step = float(x - from);
             Rgba c{colour.red, colour.green, colour.blue, colour.alpha};
             if (texture) {
-                const Rgba texel = Sample(*texture, uv0.x + s * duS + t * duT, uv0.y + s * dvS + t * dvT);
+                const Rgba texel = Sample(*texture, u + step * dudx, v + step * dvdx);
                 c = {Div255(texel.r * colour.red), Div255(texel.g * colour.green), Div255(texel.b * colour.blue),
                      Div255(texel.a * colour.alpha)};
             }
