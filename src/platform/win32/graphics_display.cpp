@@ -27,7 +27,7 @@ namespace platform {
 
 namespace {
 
-constexpr const wchar_t* kWindowClass = L"OneHeronWrenWindow";
+constexpr const wchar_t* kWindowClass = L"HeronFrameworkWindow";
 
 struct Platform {
     bool up = false;
