@@ -100,10 +100,23 @@ private:
     sqlite3_stmt* forgetAccounts_ = nullptr;
 };
 
+// The message of the day's folder, removed when the run ends so that runs
+// leave nothing behind in the temporary folder.
+struct ScratchFolder {
+    ScratchFolder() : path((std::filesystem::temp_directory_path() / "heron-fuzz-server-XXXXXX").string()) {
+        if (::mkdtemp(path.data()) == nullptr) Finding("cannot make a scratch folder");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 std::string MotdPath() {
-    std::string folder = (std::filesystem::temp_directory_path() / "heron-fuzz-server-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) Finding("cannot make a scratch folder");
-    const std::string path = folder + "/motd.txt";
+    // Made before the service that reads it, so it is removed after the service ends.
+    static ScratchFolder folder;
+    const std::string path = folder.path + "/motd.txt";
     std::ofstream(path, std::ios::binary) << "Welcome to the week's tables\r\n\r\nBe | kind\n";
     return path;
 }

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "peer_address.h"
 #include "request_bytes.h"
 
 namespace {
@@ -34,15 +35,6 @@ constexpr int kFilesKeptBack = 64;
 constexpr size_t kLongestDrain = 65536;
 // Connections accepted in one go, so reading the others is not starved by a flood.
 constexpr int kAcceptsPerTurn = 64;
-
-std::string PeerText(const sockaddr_storage& address) {
-    char text[INET6_ADDRSTRLEN] = "";
-    if (address.ss_family == AF_INET)
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    else if (address.ss_family == AF_INET6)
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-    return text;
-}
 
 std::string StatusAnswer(const char* statusLine) {
     return std::string("HTTP/1.0 ") + statusLine + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
@@ -62,6 +54,7 @@ struct ConnectionLoop::Impl {
 
     struct Connection {
         std::string peer;
+        std::string group;  // what the per-address cap counts it under (peer_address.h)
         RequestBytes request;
         Phase phase = Phase::Reading;
         Clock::time_point deadline;
@@ -102,7 +95,7 @@ struct ConnectionLoop::Impl {
     int listener = -1, epoll = -1, wake = -1;
     std::atomic<bool> stopping{false};
     std::unordered_map<int, Connection> connections;
-    std::unordered_map<std::string, int> openPerAddress;
+    std::unordered_map<std::string, int> openPerAddress;  // by PeerGroup
     Clock::time_point nextSweep = Clock::time_point::max();
     Clock::time_point acceptPausedUntil{};
 
@@ -129,7 +122,7 @@ struct ConnectionLoop::Impl {
         const auto found = connections.find(fd);
         if (found == connections.end()) return;
         if (found->second.phase != Phase::Working) ::epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
-        const auto count = openPerAddress.find(found->second.peer);
+        const auto count = openPerAddress.find(found->second.group);
         if (count != openPerAddress.end() && --count->second <= 0) openPerAddress.erase(count);
         connections.erase(found);
         ::close(fd);
@@ -149,19 +142,20 @@ struct ConnectionLoop::Impl {
                 }
                 return;
             }
-            std::string peer = PeerText(address);
-            const auto count = openPerAddress.find(peer);
+            std::string group = PeerGroup(address);
+            const auto count = openPerAddress.find(group);
             if ((count != openPerAddress.end() && count->second >= limits.perAddress) ||
                 (static_cast<int>(connections.size()) >= limits.maxConnections && !EvictSlowest())) {
                 Refuse(fd);
                 continue;
             }
-            ++openPerAddress[peer];
+            ++openPerAddress[group];
             // The answer goes out in more than one write; without this each waits for the client's delayed ack.
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             Connection& c = connections[fd];
-            c.peer = std::move(peer);
+            c.peer = PeerText(address);
+            c.group = std::move(group);
             SetDeadline(c, limits.requestMilliseconds);
             Watch(fd, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_ADD);
         }

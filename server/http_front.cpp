@@ -1,6 +1,5 @@
 #include "http_front.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,9 +14,11 @@
 
 #include "access_log.h"
 #include "connection_loop.h"
+#include "peer_address.h"
 #include "protocol.h"
 #include "rate_limiter.h"
 #include "request_bytes.h"
+#include "static_files.h"
 
 namespace {
 
@@ -207,6 +208,19 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
                        return Reply(res, {400, "REFUSED"});
                    Reply(res, impl->service.ListedReplay(week, table, rank));
                });
+    // The web build, after every route of the game's: a path that is not one
+    // of those is a file of the page or nothing.
+    if (!options.webFolder.empty()) {
+        auto files = std::make_shared<StaticFiles>(options.webFolder);
+        server.Get(R"(/.*)", [files](const httplib::Request& req, httplib::Response& res) {
+            const StaticAnswer answer = files->Answer(req.path, req.get_header_value("If-None-Match"));
+            res.status = answer.status;
+            if (!answer.cacheControl.empty()) res.set_header("Cache-Control", answer.cacheControl);
+            if (!answer.etag.empty()) res.set_header("ETag", answer.etag);
+            res.set_header("X-Content-Type-Options", "nosniff");
+            if (answer.status != 304) res.set_content(answer.body, answer.contentType);
+        });
+    }
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content("NOT HERE", "text/plain");
     });
@@ -236,13 +250,8 @@ void ScoreFront::ServeConnection(int fd) {
     if (request.state() == RequestBytes::State::Complete) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
-        char peer[INET6_ADDRSTRLEN] = "";
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            if (address.ss_family == AF_INET)
-                inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, peer, sizeof peer);
-            else if (address.ss_family == AF_INET6)
-                inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, peer, sizeof peer);
-        }
+        std::string peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) peer = PeerText(address);
         answer = impl_->server.Answer(request.Request(), peer);
     } else if (request.state() == RequestBytes::State::HeadTooLong) {
         answer = StatusAnswer("431 Request Header Fields Too Large");

@@ -1,6 +1,6 @@
 #pragma once
-// The score server's HTTP side: the game's three requests and the operator's
-// /healthz and /metrics, routed by cpp-httplib once the connection loop has
+// The score server's HTTP side: the game's three requests, the operator's
+// /healthz and /metrics, and the web build's files when asked for, routed by cpp-httplib once the connection loop has
 // read them whole, with size limits, time limits, connection limits, a
 // per-address rate limit and a bounded queue; each answer counted and logged.
 #include <functional>
@@ -22,6 +22,7 @@ struct FrontOptions {
     int queuedRequests = 256;       // whole requests waiting for a worker; more are answered 503 at once
     int queueSeconds = 4;           // the longest a request waits for a worker before it is answered 503
     bool accessLog = false;         // one line per answered request on standard output
+    std::string webFolder;          // the web build served at "/" (GET only); empty serves none
 };
 
 class ScoreFront {

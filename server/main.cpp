@@ -4,6 +4,7 @@
 //                      [--per-address N] [--request-time S] [--answer-time S]
 //                      [--queue N] [--queue-time S]
 //                      [--hashes N] [--verified-only] [--verify-queue N] [--game-data DIR]
+//                      [--web DIR]
 //   heron_score_server --help | --version
 // Listens on 127.0.0.1 unless told otherwise; SIGTERM or SIGINT stops it
 // after the requests in hand are answered.
@@ -15,9 +16,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_replay_check.h"
 #include "http_front.h"
@@ -45,6 +48,7 @@ void Usage(std::ostream& out) {
            "                          [--connections N] [--per-address N] [--request-time SECONDS]\n"
            "                          [--answer-time SECONDS] [--queue N] [--queue-time SECONDS]\n"
            "                          [--hashes N] [--verified-only] [--verify-queue N] [--game-data DIR]\n"
+           "                          [--web DIR]\n"
            "       heron_score_server --help | --version\n"
            "  --db FILE|URI        the SQLite database file, created when missing, or the\n"
            "                       postgresql:// address of a database several servers share\n"
@@ -65,6 +69,8 @@ void Usage(std::ostream& out) {
            "  --verify-queue N     replays waiting for their check at most (default 64)\n"
            "  --game-data DIR      the game's data folder, for its pictures' shapes\n"
            "                       (default: Files beside the program, else the installed game's)\n"
+           "  --web DIR            also serve the unpacked web build in DIR at / (GET only), so the\n"
+           "                       page plays online against this server on the same origin\n"
            "  --help               this text\n"
            "  --version            the program's name and version\n";
 }
@@ -76,34 +82,70 @@ bool ReadNumber(const char* text, long lowest, long highest, long& value) {
     return errno == 0 && end != text && *end == '\0' && value >= lowest && value <= highest;
 }
 
-bool ReadOptions(int argc, char** argv, Options& o) {
+// Numbered options: where each goes and the range it takes.
+struct NumberOption {
+    const char* name;
+    long lowest, highest;
+    std::function<void(Options&, long)> set;
+};
+
+const std::vector<NumberOption>& NumberOptions() {
+    static const std::vector<NumberOption> options = {
+        {"--port", 0, 65535, [](Options& o, long n) { o.front.port = int(n); }},
+        {"--rate", 0, 1000000, [](Options& o, long n) { o.front.requestsPerSecond = double(n); }},
+        {"--burst", 1, 1000000, [](Options& o, long n) { o.front.burst = double(n); }},
+        {"--threads", 1, 256, [](Options& o, long n) { o.front.workerThreads = int(n); }},
+        {"--connections", 1, 1000000, [](Options& o, long n) { o.front.maxConnections = int(n); }},
+        {"--per-address", 1, 1000000, [](Options& o, long n) { o.front.connectionsPerAddress = int(n); }},
+        {"--request-time", 1, 600, [](Options& o, long n) { o.front.readTimeoutSeconds = int(n); }},
+        {"--answer-time", 1, 600, [](Options& o, long n) { o.front.answerTimeoutSeconds = int(n); }},
+        {"--queue", 0, 1000000, [](Options& o, long n) { o.front.queuedRequests = int(n); }},
+        {"--queue-time", 1, 600, [](Options& o, long n) { o.front.queueSeconds = int(n); }},
+        {"--verify-queue", 1, 100000, [](Options& o, long n) { o.verifyQueue = n; }},
+        {"--hashes", 1, 256, [](Options& o, long n) { o.hashes = n; }},
+    };
+    return options;
+}
+
+// False, with the option at fault named in error, on the first mistake.
+bool ReadOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == kVerifiedOnly) {
             o.verifiedOnly = true;
             continue;
         }
-        if (i + 1 >= argc) return false;
+        std::string* text = name == "--db"          ? &o.db
+                            : name == "--motd"      ? &o.motd
+                            : name == "--listen"    ? &o.front.listenAddress
+                            : name == "--game-data" ? &o.gameData
+                            : name == "--web"       ? &o.front.webFolder
+                                                    : nullptr;
+        const NumberOption* number = nullptr;
+        for (const NumberOption& option : NumberOptions())
+            if (name == option.name) number = &option;
+        if (!text && !number) {
+            error = "unknown option " + name;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
         const char* value = argv[++i];
+        if (text) {
+            *text = value;
+            continue;
+        }
         long n = 0;
-        if (name == "--db") o.db = value;
-        else if (name == "--motd") o.motd = value;
-        else if (name == "--listen") o.front.listenAddress = value;
-        else if (name == "--port" && ReadNumber(value, 0, 65535, n)) o.front.port = static_cast<int>(n);
-        else if (name == "--rate" && ReadNumber(value, 0, 1000000, n)) o.front.requestsPerSecond = static_cast<double>(n);
-        else if (name == "--burst" && ReadNumber(value, 1, 1000000, n)) o.front.burst = static_cast<double>(n);
-        else if (name == "--threads" && ReadNumber(value, 1, 256, n)) o.front.workerThreads = static_cast<int>(n);
-        else if (name == "--connections" && ReadNumber(value, 1, 1000000, n)) o.front.maxConnections = static_cast<int>(n);
-        else if (name == "--per-address" && ReadNumber(value, 1, 1000000, n)) o.front.connectionsPerAddress = static_cast<int>(n);
-        else if (name == "--request-time" && ReadNumber(value, 1, 600, n)) o.front.readTimeoutSeconds = static_cast<int>(n);
-        else if (name == "--answer-time" && ReadNumber(value, 1, 600, n)) o.front.answerTimeoutSeconds = static_cast<int>(n);
-        else if (name == "--queue" && ReadNumber(value, 0, 1000000, n)) o.front.queuedRequests = static_cast<int>(n);
-        else if (name == "--queue-time" && ReadNumber(value, 1, 600, n)) o.front.queueSeconds = static_cast<int>(n);
-        else if (name == "--verify-queue" && ReadNumber(value, 1, 100000, n)) o.verifyQueue = n;
-        else if (name == "--hashes" && ReadNumber(value, 1, 256, n)) o.hashes = n;
-        else if (name == "--game-data") o.gameData = value;
-        else return false;
+        if (!ReadNumber(value, number->lowest, number->highest, n)) {
+            error = name + " wants a whole number from " + std::to_string(number->lowest) + " to " +
+                    std::to_string(number->highest) + ", not \"" + value + "\"";
+            return false;
+        }
+        number->set(o, n);
     }
+    if (o.db.empty()) error = "--db is missing: the database to keep the scores in";
     return !o.db.empty();
 }
 
@@ -138,7 +180,9 @@ int main(int argc, char** argv) {
         }
     }
     Options options;
-    if (!ReadOptions(argc, argv, options)) {
+    std::string optionError;
+    if (!ReadOptions(argc, argv, options, optionError)) {
+        std::cerr << "heron_score_server: " << optionError << "\n";
         Usage(std::cerr);
         return 2;
     }

@@ -193,7 +193,7 @@ std::string TableText(const std::vector<GameRecord>& records) {
 std::string MessageOfTheDayText(const std::vector<std::string>& lines) {
     std::string text;
     int count = 0;
-    for (std::string line : lines) {
+    for (const std::string& line : lines) {
         if (++count > kMaxMotdLines) break;
         std::string shown;
         for (const char c : line.substr(0, kLongestMotdLine)) {
@@ -201,7 +201,7 @@ std::string MessageOfTheDayText(const std::vector<std::string>& lines) {
             else if (Showable(static_cast<unsigned char>(c))) shown += c;
         }
         // The game stops at an empty line; a space keeps the gap and reads on.
-        if (shown.find_first_not_of(' ') == std::string::npos) shown = " ";
+        if (shown.find_first_not_of(' ') == std::string::npos) shown.assign(1, ' ');
         // A line of its own "-+-" would end the message early; the game trims
         // the message's first line before it looks, so spaces do not save one.
         if (Trim(shown) == "-+-") shown = "- + -";

@@ -1,6 +1,6 @@
 #include "game/heron_wren.h"
 #include "shell/plugged_game.h"
-#include "shell/startup.h"
+#include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
     PlugInIdentity(HeronWrenIdentity());

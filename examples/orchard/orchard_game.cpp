@@ -15,6 +15,7 @@
 #include "orchard_rules.h"
 #include "platform/graphics.h"
 #include "replays/replay_keeping.h"
+#include "replays/replay_playback.h"
 #include "scores/badges.h"
 #include "scores/name_entry.h"
 #include "scores/popups.h"
@@ -137,6 +138,8 @@ ReplayOutcome PlayOrchardRecording(const Replay& replay, ReplayMode mode) {
     }
     outcome.score = ScoreTotal;
     outcome.finished = game.endCode == 1;
+    // The title screen stopped the song to watch; it goes on there as after a game.
+    if (mode == ReplayMode::Watch) StartSong(kSongName, kSongSeed, kTitleBeatMs);
     return outcome;
 }
 

@@ -93,10 +93,6 @@ void LoadFonts() {
     }
 }
 
-std::string LogoFile() {
-    return Identity().titleMain.find("Spool Set") != std::string::npos ? "logoset.png" : "logo.png";
-}
-
 // The first setup of the run shows the background and plays the start-up chime.
 void GreetPlayer() {
     ClearFrame(1);
@@ -125,7 +121,7 @@ void LoadCommonAssets() {
     iconsSmooth = platform::LoadImageStrip("icons.png", 16, 16, 0, 64, kMaskedFiltered);
     iconsCrisp = platform::LoadImageStrip("icons.png", 16, 16, 0, 64, kMasked);
     Log("\tLogos");
-    logoImage = platform::LoadImage(LogoFile(), kMaskedFiltered);
+    logoImage = platform::LoadImage(Identity().seriesLogo, kMaskedFiltered);
     communityLogoImage = platform::LoadImage("Tinkerden.png", kMaskedFiltered);
     Log("\tBadgeGet");
     // Sounds outlive the display, so the one of the last loading goes first;

@@ -47,7 +47,9 @@ int HandlePresentedFrameKeys() {
     if (platform::KeyHit(key::F9)) SaveRecentGif();
     if (!platform::KeyDown(key::Escape) || pauseState != kPauseAvailable) return 0;
     pauseState = kPauseRunning;
+    HoldGifClock(true);
     const int result = PauseMenu();
+    HoldGifClock(false);
     pauseState = kPauseAvailable;
     return result;
 }

@@ -41,8 +41,16 @@ struct Ring {
     bool setAside = false;
     int presentsSinceAsked = kPresentsPerGifFrame - 1;
     bool asked = false;
-    uint32_t askedMs = 0;
+    uint32_t askedMs = 0;  // on the ring's clock, below
+    // The ring's clock is the framework's less the time the game stood
+    // paused, so a pause is left out of the clip instead of showing as one
+    // long frame, and does not push the frames before it out of the window.
+    bool held = false;
+    uint32_t heldSinceMs = 0;
+    uint32_t heldMs = 0;
 };
+
+uint32_t RingClockMs(const Ring& ring) { return uint32_t(ClockMs()) - ring.heldMs; }
 
 Ring& Recent() {
     static Ring ring;
@@ -165,8 +173,14 @@ std::vector<int> DelaysOf(const std::vector<std::shared_ptr<const GifFrame>>& fr
     return delays;
 }
 
-void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path) {
+std::function<void()>& SaveHold() {
+    static std::function<void()> hold;
+    return hold;
+}
+
+void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::string path, std::function<void()> hold) {
     platform::LowerThisThreadsPriority();
+    if (hold) hold();
     Saving& saving = Save();
     const std::vector<int> delays = DelaysOf(frames);
     platform::GifWriter writer;
@@ -184,7 +198,7 @@ void SaveOnThread(std::vector<std::shared_ptr<const GifFrame>> frames, std::stri
 
 void ReportSave() {
     Saving& saving = Save();
-    saving.thread.join();
+    if (saving.thread.joinable()) saving.thread.join();
     saving.done = false;
     if (!saving.saved) Log("\tGif not saved: " + saving.error);
     Log(std::string("\tSaved Gif ") + (saving.saved ? "1" : "0"));
@@ -212,14 +226,25 @@ void PassFrameToGif() {
         platform::KeepNextPresent(Offline()->clip.maxWidth, Offline()->clip.maxPixels);
         return;
     }
+    if (ring.held) return;
     if (++ring.presentsSinceAsked < kPresentsPerGifFrame) return;
     ring.presentsSinceAsked = 0;
     ring.asked = true;
-    ring.askedMs = ClockMs();
+    ring.askedMs = RingClockMs(ring);
     platform::KeepNextPresent(kMostGifWidth, kMostGifPixels);
 }
 
 void CaptureGifFrame() { PassFrameToGif(); }
+
+void HoldGifClock(bool held) {
+    Ring& ring = Recent();
+    if (held == ring.held) return;
+    ring.held = held;
+    if (held)
+        ring.heldSinceMs = uint32_t(ClockMs());
+    else
+        ring.heldMs += platform::ElapsedMs(ring.heldSinceMs, uint32_t(ClockMs()));
+}
 
 void SaveRecentGif() {
     Ring& ring = Recent();
@@ -243,7 +268,13 @@ void SaveRecentGif() {
     Log("\tSaving Gif : " + name + " (" + std::to_string(ring.frames.size()) + " frames)");
     std::vector<std::shared_ptr<const GifFrame>> frames(ring.frames.begin(), ring.frames.end());
     Save().done = false;
-    Save().thread = std::thread(SaveOnThread, std::move(frames), folder + "/" + name);
+    if (!platform::CanStartThreads()) {
+        // A system with one thread (a browser's page): the frames wait while it saves.
+        SaveOnThread(std::move(frames), folder + "/" + name, SaveHold());
+        ReportSave();
+        return;
+    }
+    Save().thread = std::thread(SaveOnThread, std::move(frames), folder + "/" + name, SaveHold());
 }
 
 void CheckGifSaving() {
@@ -254,10 +285,13 @@ void WaitForGifSaving() {
     if (Save().thread.joinable()) ReportSave();
 }
 
+void HoldGifSavesWith(std::function<void()> hold) { SaveHold() = std::move(hold); }
+
 int RecentGifFrames() { return int(Recent().frames.size()); }
 
 void ResetGifCapture() {
     WaitForGifSaving();
+    SaveHold() = {};
     Offline().reset();
     Recent() = Ring{};
 }

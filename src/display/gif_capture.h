@@ -16,11 +16,16 @@
 // clock says (a run checked faster than real time plays at its own speed).
 // While the file is open the ring is not filled.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The frame routine, right before each present: takes the frame kept at the
 // present before and asks the coming present to keep its frame when one is due.
 void PassFrameToGif();
+// While held (the pause menu is open) the ring keeps nothing and its clock
+// stands still: the clip goes from the last frame before a pause to the first
+// after it at the game's own pace.
+void HoldGifClock(bool held);
 // F9: the ring to "<game title> (Gif_<date>_<time>).gif" in the data folder.
 void SaveRecentGif();
 // Every frame: a save that finished is logged and told in a notification.
@@ -31,6 +36,9 @@ void WaitForGifSaving();
 int RecentGifFrames();
 // Waits for a save, empties the ring and closes a GIF file without keeping it (tests).
 void ResetGifCapture();
+// Tests: each F9 save calls hold on its thread, holding its frames, before it
+// writes any; so a test can play on while a save is under way (empty: none).
+void HoldGifSavesWith(std::function<void()> hold);
 
 // What part of a run the offline file keeps, and at what size: the presents
 // to pass over first, the presents it lasts (0: to the end), and the kept

@@ -1,5 +1,6 @@
 #include "display/notifications.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "display/assets.h"
@@ -10,10 +11,14 @@
 std::list<ment> notifications;
 
 void DrawNotifications() {
-    constexpr int kFreshFrames = 60, kLifeFrames = 180, kLineStep = 14;
-    float y = float(virtualHeight - 16);
+    constexpr int kFreshFrames = 60, kLifeFrames = 180, kLineStep = 14, kBottomRoom = 16;
     SetScaleXY(1, 1);
     platform::SetFont(namedFonts[3]);
+    // The larger text of a small window is taller than the room the lines
+    // were laid out for: each box then stands on the one below, and the
+    // lowest on the screen's bottom edge, so every one shows whole.
+    const int lineHeight = platform::TextHeight("Ag");
+    float y = float(virtualHeight - std::max(kBottomRoom, lineHeight));
     for (auto it = notifications.begin(); it != notifications.end();) {
         ment& note = *it;
         note.tick += 1;
@@ -29,7 +34,7 @@ void DrawNotifications() {
         else
             SetColourAlpha(255, 255, 255, 1);
         platform::DrawText(0, y, note.txt);
-        y -= kLineStep;
+        y -= float(std::max(kLineStep, lineHeight));
         it = note.tick == kLifeFrames ? notifications.erase(it) : std::next(it);
     }
 }

@@ -69,7 +69,7 @@ void StepDive(GameState& state, bool steerLeft, bool steerRight) {
 
 void StepOver(GameState& state) {
     state.overTimer += 1;
-    if (state.overTimer > 280) state.endCode = 1;
+    if (state.overTimer > 280) state.endCode = gameend::Finished;
 }
 
 void ReleaseDiveLatch(GameState& state, bool diveHeld) {

@@ -41,6 +41,12 @@ struct Bird {
     int angle = 0;  // drawing rotation in degrees
 };
 
+// How a game stands: still running, finished (the result has been shown), or
+// left through the pause menu.
+namespace gameend {
+enum Code : int { Running = 0, Finished = 1, Quit = 99 };
+}
+
 struct GameState {
     std::array<WorldObject, kObjectCount> objects{};
     std::array<Particle, kParticleCount> particles{};
@@ -51,7 +57,7 @@ struct GameState {
     int notes = 1;    // 1 + notes collected
     int slide = -32;  // sideways slide of the instruction banners
     int overTimer = 0;
-    int endCode = 0;  // 0 running, 1 finished, 99 quit from the pause menu
+    gameend::Code endCode = gameend::Running;
     float scroll = 0;  // world y at the top of the screen
     float cameraTarget = 0;
     bool diveLatch = true;  // the dive control must be released before a dive

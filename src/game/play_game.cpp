@@ -1,6 +1,7 @@
 #include "game/play_game.h"
 
 #include "display/frame.h"
+#include "display/pause_menu.h"
 #include "game/game_draw.h"
 #include "game/game_frame.h"
 #include "game/game_images.h"
@@ -14,11 +15,9 @@
 #include "scores/scores.h"
 #include "shell/clock.h"
 #include "shell/identity.h"
-#include "shell/startup.h"
 
 namespace {
 
-constexpr int kQuitCode = 99;
 constexpr uint32_t kEndPauseMs = 1500;  // the final "Game Over" stays this long
 
 void WaitAfterGame() {
@@ -37,18 +36,18 @@ void ShowFinalGameOver() {
 void PlayGame() {
     Replay recording = StartRecording();
     SetUpGame(game, currentGameMode);
-    while (game.endCode == 0) {
+    while (game.endCode == gameend::Running) {
         const GameInput input = ReadGameInput();
         recording.frames.push_back(InputWord(input));
         RunGameFrame(game, input);
-        if (FinishFrame(mouseGame) == kQuitCode) game.endCode = kQuitCode;
+        if (FinishFrame(mouseGame) == kPauseMenuQuit) game.endCode = gameend::Quit;
     }
     recording.score = ScoreTotal;
     KeepRecording(recording);
     ShowFinalGameOver();
     pauseState = kPauseNone;
     EnterName();
-    RecordGame(game.endCode == kQuitCode ? 1 : 0);
+    RecordGame(game.endCode == gameend::Quit ? 1 : 0);
 }
 
 ReplayOutcome PlayRecordedGame(const Replay& replay, ReplayMode mode) {
@@ -61,7 +60,7 @@ ReplayOutcome PlayRecordedGame(const Replay& replay, ReplayMode mode) {
     }
     SetUpGame(game, currentGameMode);
     for (const uint16_t word : replay.frames) {
-        if (game.endCode != 0) break;
+        if (game.endCode != gameend::Running) break;
         const int phaseBefore = game.phase;
         RunGameFrame(game, InputFromWord(word));
         NoteInputRead(outcome, word, InputBitsRead(phaseBefore, game.phase));
@@ -69,7 +68,7 @@ ReplayOutcome PlayRecordedGame(const Replay& replay, ReplayMode mode) {
         if (FinishPlaybackFrame(mode, mouseGame)) break;  // the watcher quit
     }
     outcome.score = ScoreTotal;
-    outcome.finished = game.endCode == 1;
+    outcome.finished = game.endCode == gameend::Finished;
     if (mode == ReplayMode::Watch) ShowFinalGameOver();
     return outcome;
 }

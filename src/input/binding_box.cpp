@@ -58,8 +58,9 @@ void DrawBindingBox(int slot, int x, int y, bool capturing) {
     if (capturing && PointerOver(x, y, kBoxSize, kBoxSize)) {
         lit = true;
         const int scanned = ScanControls();
-        // Backspace clears the binding; codes below it change nothing.
-        if (scanned > key::Backspace) code = scanned;
+        // Backspace clears the binding; codes below it change nothing, nor does
+        // Escape, which opens the pause menu in a game.
+        if (scanned > key::Backspace && scanned != key::Escape) code = scanned;
         if (scanned == key::Backspace) code = 0;
     }
     if (ControlCodeDown(code)) lit = true;

@@ -148,7 +148,9 @@ bool ControlCodeDown(int code) {
 }
 
 int ScanControls() {
-    if (platform::KeyDown(key::F11) || platform::KeyDown(key::F12)) return 0;
+    // The frame routine's keys (F9 GIF, F11 screenshot, F12 overlay) are never
+    // a control, or one press would do two things.
+    if (platform::KeyDown(key::F9) || platform::KeyDown(key::F11) || platform::KeyDown(key::F12)) return 0;
     for (int key = 1; key <= 255; ++key) {
         if (!CombinedModifier(key) && platform::KeyDown(key)) return key;
     }

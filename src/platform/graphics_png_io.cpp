@@ -1,17 +1,16 @@
-// PNG reading through stb_image and writing through stb_image_write, with
-// zlib as its compressor: header-only code that every target builds, so a
+// PNG reading through stb_image and writing through stb_image_write (see
+// stb_png.cpp for its compressor): header-only code that every target builds, so a
 // picture decodes to the same pixels on every system. stb_image trusts the
 // file's checksums; we check every chunk's first, so a damaged file is
 // refused rather than decoded into wrong pixels.
 #include "platform/graphics_png_io.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/atomic_file.h"
+#include "platform/crc32.h"
 #include "platform/stb_png.h"
 #include "platform/system.h"
 
@@ -38,7 +37,7 @@ bool ChunksIntact(const std::vector<unsigned char>& data) {
         const uint32_t length = BigEndian32(&data[at]);
         if (length > data.size() - at - 12) return false;
         const unsigned char* typeAndData = &data[at + 4];
-        const uLong crc = crc32(0, typeAndData, uInt(length + 4));
+        const uint32_t crc = Crc32(0, typeAndData, size_t(length) + 4);
         if (crc != BigEndian32(typeAndData + 4 + length)) return false;
         if (std::memcmp(typeAndData, "IEND", 4) == 0) return true;
         at += 12 + size_t(length);

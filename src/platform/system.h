@@ -88,6 +88,9 @@ long long MemoryInUse();    // bytes allocated now
 // For work on a thread of its own that must never slow the frames (saving a
 // GIF): the system then runs the frame loop first when both want a processor.
 void LowerThisThreadsPriority();
+// False where the program has one thread only (a browser page without shared
+// memory): work meant for a thread of its own is then done in place.
+bool CanStartThreads();
 
 // ---- Process ---------------------------------------------------------------
 [[noreturn]] void ExitProcess(int code);

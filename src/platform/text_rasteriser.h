@@ -1,8 +1,7 @@
 #pragma once
-// The one thing text needs from a back-end: a font's glyphs as coverage.
-// Layout, the atlas, kerning rules and line heights are the core's
-// (graphics_text.cpp); a back-end without fonts returns nothing and texts
-// then draw nothing. Nothing outside src/platform/ includes this.
+// A font's glyphs as coverage (text_rasteriser_stb.cpp). Layout, the atlas,
+// kerning rules and line heights are graphics_text.cpp's. Nothing outside
+// src/platform/ includes this.
 #include <cstdint>
 #include <string>
 #include <vector>

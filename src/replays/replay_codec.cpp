@@ -7,9 +7,9 @@
 // play is a few hundred runs, so a few hundred bytes to a few kilobytes.
 #include "replays/replay.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+
+#include "platform/crc32.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void PutRunLength(std::string& out, uint32_t count) {
 }
 
 uint32_t Checksum(const std::string& bytes, size_t length) {
-    return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(length)));
+    return platform::Crc32(0, bytes.data(), length);
 }
 
 // Reads the body front to back; every read says whether the bytes were there.

@@ -53,9 +53,10 @@ void NoteInputRead(ReplayOutcome& outcome, uint16_t word, uint16_t bitsRead) {
 
 bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome) {
     RecordedConditions recorded;
-    if (!ReadRecordedConditions(replay, recorded) || !PluggedGamePlaysRecordings()) return false;
+    const auto play = PluggedRecordingPlayer();
+    if (!ReadRecordedConditions(replay, recorded) || !play) return false;
     const PlaybackScope scope(recorded, mode);
-    outcome = PlayPluggedRecording(replay, mode);
+    outcome = play(replay, mode);
     return true;
 }
 

@@ -12,7 +12,6 @@
 #include "replays/replay_keeping.h"
 #include "scores/http_client.h"
 #include "scores/login_rules.h"
-#include "scores/online_tab.h"
 #include "scores/record_line.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
@@ -21,6 +20,8 @@
 #include "shell/text_fields.h"
 
 int activeField = 0;
+int previousActiveField = kNoActiveField;
+bool enterLeftField = false;
 std::string scoreServerHost;
 int scoreServerPort = 80;
 std::list<Scores> onlineScores;
@@ -340,5 +341,6 @@ void ResetOnline() {
     motdCount = 0;
     loginServerRefusal.clear();
     pendingReplay.reset();
-    ResetLoginForm();
+    previousActiveField = kNoActiveField;
+    enterLeftField = false;
 }

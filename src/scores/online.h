@@ -12,6 +12,10 @@ extern int activeField;
 inline constexpr int kNoActiveField = 0;
 inline constexpr int kNameFieldActive = 1;
 inline constexpr int kPasswordFieldActive = 2;
+// The login form's memory between frames: the field active in the last one,
+// and the Enter that left a field, until it is let go (it must not also start a game).
+extern int previousActiveField;
+extern bool enterLeftField;
 
 // The score server named on the command line.
 extern std::string scoreServerHost;

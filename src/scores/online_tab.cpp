@@ -1,6 +1,5 @@
 // The Online tab: the login form until a login succeeds, then "Refresh
 // Scores", the message of the day and the server's table.
-#include "scores/online_tab.h"
 
 #include <cstdint>
 #include <string>
@@ -23,8 +22,6 @@ namespace {
 constexpr int kOnlineEffect = 99;
 constexpr int kFieldWidth = 200, kFieldHeight = 30;
 
-int previousActiveField = kNoActiveField;
-
 // The login form's red line for what the server said.
 const char* ServerRefusalText(const std::string& said) {
     if (said == "BUSY") return "SERVER BUSY, TRY AGAIN";
@@ -32,9 +29,6 @@ const char* ServerRefusalText(const std::string& said) {
     if (said == "TOO MANY NEW NAMES") return "TOO MANY NEW NAMES";
     return nullptr;
 }
-// The Enter that left a field, until it is let go: it must not also start a game.
-bool enterLeftField = false;
-
 struct Field {
     int number;  // the activeField value
     int textY;   // the text stands at virtualHeight - textY
@@ -210,8 +204,3 @@ void OnlineTableFrame(int x, int w, bool tabShown) {
 }
 
 bool LoginFormHoldsKeys() { return activeField != kNoActiveField || enterLeftField; }
-
-void ResetLoginForm() {
-    previousActiveField = kNoActiveField;
-    enterLeftField = false;
-}

@@ -13,6 +13,7 @@ struct GameIdentity {
     std::string summary;                   // one line for --help, after "<title>, "
     std::array<std::string, 3> pathNames;  // the title screen's three paths
     std::vector<std::string> aboutLines;   // the About tab, top line first
+    std::string seriesLogo = "logo.png";   // the logo the title screen shows, in "Common/"
     // Run-wide values, copied into the globals below once the first display is up.
     int mouseGame = 0;
     int redefinablePlayers = 4;

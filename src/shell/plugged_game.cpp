@@ -24,9 +24,4 @@ void PlayPluggedGame() {
 
 float PluggedGameScroll() { return plugged.viewScroll ? plugged.viewScroll() : 0.0f; }
 
-bool PluggedGamePlaysRecordings() { return bool(plugged.playRecording); }
-
-ReplayOutcome PlayPluggedRecording(const Replay& replay, ReplayMode mode) {
-    const auto play = plugged.playRecording;
-    return play ? play(replay, mode) : ReplayOutcome{};
-}
+std::function<ReplayOutcome(const Replay&, ReplayMode)> PluggedRecordingPlayer() { return plugged.playRecording; }

@@ -4,9 +4,13 @@
 // and the framework calls it at these points only.
 #include <functional>
 
-#include "replays/replay.h"
-#include "replays/replay_playback.h"
 #include "shell/identity.h"
+
+// A recording and its playing back (replays/replay_playback.h). Only named
+// here: the plug sits below the replays, which include it.
+struct Replay;
+struct ReplayOutcome;
+enum class ReplayMode;
 
 struct PluggedGame {
     std::function<void()> startUp;      // its own tables and colours, once the first display is up
@@ -28,5 +32,5 @@ void StartUpPluggedGame();
 void LoadPluggedGameAssets();
 void PlayPluggedGame();
 float PluggedGameScroll();
-bool PluggedGamePlaysRecordings();
-ReplayOutcome PlayPluggedRecording(const Replay& replay, ReplayMode mode);
+// The game's way of playing a recording (empty when it has none).
+std::function<ReplayOutcome(const Replay&, ReplayMode)> PluggedRecordingPlayer();

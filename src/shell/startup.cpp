@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include <cstdint>
-#include <iostream>
 
 #include "audio/effects.h"
 #include "display/display_setup.h"
@@ -13,13 +12,10 @@
 #include "scores/scores.h"
 #include "scores/scramble.h"
 #include "shell/clock.h"
-#include "shell/closing_screen.h"
-#include "shell/command_line.h"
 #include "shell/data_folder.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
-#include "shell/replay_commands.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
 #include "shell/title_screen.h"
@@ -94,30 +90,4 @@ bool StartUp(const std::string& baseFolder) {
     StartUpPluggedGame();
     WaitForMinimumLoadingTime(t0);
     return true;
-}
-
-int Main(int argc, const char* const* argv) {
-    std::string optionError;
-    CommandLineRequest request;
-    if (!ReadCommandLine(argc, argv, optionError, request)) {
-        std::cerr << GameTitle() << ": " << optionError << "\n";
-        return 2;
-    }
-    // Answered before any window, folder or file is touched.
-    if (request == CommandLineRequest::Help || request == CommandLineRequest::Version) {
-        std::cout << (request == CommandLineRequest::Help ? UsageText() : VersionLine()) << std::flush;
-        return 0;
-    }
-    if (request == CommandLineRequest::CheckReplay) return CheckReplayCommand(replayFileOption);
-    if (request == CommandLineRequest::WatchReplay && !gifFileOption.empty())
-        return RenderReplayCommand(GifRequest{replayFileOption, gifFileOption, gifFromMs, gifLengthMs, gifScale});
-    if (request == CommandLineRequest::WatchReplay) return WatchReplayCommand(replayFileOption, gifFileOption);
-    if (request == CommandLineRequest::WatchOnlineReplay) return WatchOnlineReplayCommand(onlineReplayPath, onlineReplayRank);
-    if (!StartUp()) {
-        CloseLog();
-        platform::ShutdownPlatform();
-        return 1;
-    }
-    TitleScreen();
-    ClosingScreen();
 }

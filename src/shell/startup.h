@@ -1,5 +1,5 @@
 #pragma once
-// The program's entry: start-up, the title screen, the closing screen.
+// Start-up: everything the program does before the title screen.
 #include <cstdint>
 #include <string>
 
@@ -17,8 +17,3 @@ bool EnterGameFolderQuietly(const std::string& baseFolder = {});
 // Waits, without drawing, until 2.5 s have passed since t0 (a ClockMs
 // reading): display setup and loading take at least that long together.
 void WaitForMinimumLoadingTime(int32_t t0);
-// The options (see command_line.h), StartUp, then the title screen and the
-// closing screen. Returns 0 after answering --help or --version, 2 for an
-// option not understood and 1 when start-up fails; otherwise the closing
-// screen ends the process.
-int Main(int argc = 0, const char* const* argv = nullptr);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/effects.h"
+#include "audio/music.h"
 #include "display/assets.h"
 #include "display/display_state.h"
 #include "display/draw_helpers.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kMenuEffect = 98;
 constexpr int kPictureScale = 24;  // the menu sprites are drawn 24 times their size
-constexpr int kMusicTrackSlot = 1;
 
 // Everything that depends on where the panel stands this frame.
 struct Layout {
@@ -169,26 +169,20 @@ void DrawStartPrompt(const Layout& l) {
     DrawTextAligned((l.width - l.panelWidth) / 2, l.height / 2 - 25 * titleState.slideIn + 800, prompt, 1, 1);
 }
 
-void StopMusicTrack() {
-    platform::Handle& track = ChannelTable[kMusicTrackSlot];
-    if (track != 0 && platform::AudioIsPlaying(track)) {
-        platform::AudioStop(track);
-        platform::AudioFreeChannel(track);
-        track = 0;
-    }
-}
-
 // Before a game or a watched replay: the start sound, the title's music
 // stopped, the pointer out of the way.
 void LeaveTitle(const Layout& l) {
     PlayEffect(kMenuEffect, 1.5f, 1, 0);
-    StopMusicTrack();
+    // The whole song, every track of it; the effects play on.
+    StopMusic();
     platform::MovePointer(float(l.width), float(l.height));
 }
 
 // After one: the table from its top, the paths and logo sliding in afresh,
 // and the keys still held from the game let go before they act here.
 void ComeBackToTitle() {
+    // An F5 pressed while away was meant for the game, not for watching now.
+    platform::KeyHit(key::F5);
     graphScroll = 0;
     markIndex = 0;
     titleState.backFromGame = true;

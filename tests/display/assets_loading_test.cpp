@@ -10,8 +10,10 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "shell/identity.h"
 #include "shell/settings.h"
 #include "support/framework_fixture.h"
+#include "support/stand_in_identity.h"
 
 namespace {
 
@@ -107,6 +109,27 @@ TEST_F(AssetsLoadingTest, OnlyTheFirstLoadingPlaysTheChime) {
     EXPECT_EQ(platform::AudioCue(firstBadgeSound), 0) << "the sound of the first loading is still held";
     EXPECT_NE(iconsSmooth, 0);
     EXPECT_NE(badgeImage, 0);
+}
+
+// The logo is the one the game names, whatever its title says.
+TEST_F(AssetsLoadingTest, TheLogoIsTheOneTheGameNames) {
+    const struct {
+        const char* file;
+        int width;  // of the picture in Common/
+    } cases[] = {{"logo.png", 400}, {"icons.png", 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameIdentity identity = testing_support::StandInIdentity();
+        identity.titleMain = "Spool Set";  // a title the logo was once chosen by
+        identity.seriesLogo = c.file;
+        testing_support::PlugInTestIdentity(identity);
+        OpenDisplayOfWidth(1024);
+        LoadCommonAssets();
+        ASSERT_NE(logoImage, 0);
+        EXPECT_EQ(platform::ImageWidth(logoImage), c.width);
+        platform::CloseDisplay();
+    }
+    testing_support::PlugInTestIdentity(testing_support::StandInIdentity());
 }
 
 }  // namespace

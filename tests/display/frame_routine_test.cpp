@@ -43,6 +43,11 @@ TEST_F(FrameRoutineTest, SmoothedRateMovesAThirdOfTheWayToTheFrameRate) {
 }
 
 TEST_F(FrameRoutineTest, NotificationsStackUpwardAndTurnFromYellowToBlack) {
+    // Text no taller than the 14-unit lines (taller text: notifications_test.cpp).
+    platform::FreeFont(namedFonts[3]);
+    namedFonts[3] = platform::LoadFont(std::string(HERON_DATA_DIR) + "/Common/SVBasicManual.ttf", 11, 4);
+    platform::SetFont(namedFonts[3]);
+    ASSERT_LE(platform::TextHeight("one"), 14);
     for (const char* text : {"one", "two", "three"}) AddNotification(text, 1);
     std::vector<platform::DrawRecord> boxes = FrameDraws(DrawKind::Rect);
     std::vector<platform::DrawRecord> texts = FrameDraws(DrawKind::Text);  // a second frame: tick 2

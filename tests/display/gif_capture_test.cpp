@@ -4,6 +4,7 @@
 #include "display/gif_capture.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <numeric>
 
@@ -30,9 +31,10 @@ protected:
     }
 
     // Draws frame n's picture and ends the frame (15 ms on the manual clock).
-    void PlayFrame(int n) {
+    void PlayFrame(int n) { PlayColour(ColourOfFrame(n)); }
+
+    void PlayColour(uint32_t colour) {
         platform::ClearBackBuffer();
-        const uint32_t colour = ColourOfFrame(n);
         platform::SetBlend(platform::kBlendSolid);
         platform::SetColour(int(colour >> 16 & 255), int(colour >> 8 & 255), int(colour & 255));
         platform::DrawRect(0, 0, 1280, 960);
@@ -91,6 +93,65 @@ TEST_F(GifCaptureTest, F9SavesTheLastEightSecondsBesideTheScreenshots) {
     }
 }
 
+TEST_F(GifCaptureTest, AFrameExactlyEightSecondsOlderThanTheNewestIsKeptAndTheLastLastsAsLongAsTheOthers) {
+    const struct {
+        int played;
+        size_t kept;
+    } cases[] = {{400, 8000 / 80 + 1}, {4, 2}};
+    for (const auto& c : cases) {
+        ResetGifCapture();
+        // Kept frames 80 ms apart: two frames of 15 ms, then one that waits
+        // 49 ms before its end and 1 ms in it.
+        for (int n = 0; n < c.played; ++n) {
+            if (n % 3 == 2) harness::AdvanceClock(49);
+            PlayFrame(n);
+        }
+        PressF9AndWait(c.played);
+        testing_support::ShownGif gif;
+        std::string error;
+        ASSERT_TRUE(testing_support::ReadShownGif((folder_.path() / gifName).string(), gif, error)) << error;
+        EXPECT_EQ(gif.delays, std::vector<int>(c.kept, 8)) << c.played << " frames played";
+    }
+}
+
+// A save that still reads its frames when the ring has moved on past them
+// all: the frames stay the save's, so the GIF shows the seconds before F9.
+TEST_F(GifCaptureTest, FramesASaveStillReadsAreNotReusedByTheRing) {
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    HoldGifSavesWith([gate] { gate.wait(); });
+    struct Release {
+        std::promise<void>& open;
+        bool done = false;
+        void operator()() {
+            if (!done) open.set_value();
+            done = true;
+        }
+        ~Release() { (*this)(); }  // a failed assertion must not leave the save held
+    } release{open};
+
+    constexpr int kBefore = 300, kAfter = 600;  // 4.5 s, then 9 s
+    for (int n = 0; n < kBefore; ++n) PlayFrame(n);
+    harness::SetKey(key::F9, true);
+    PlayFrame(kBefore);
+    harness::SetKey(key::F9, false);
+    // Nine seconds of white while the save is held: the ring is filled anew.
+    for (int n = 0; n < kAfter; ++n) PlayColour(0xFFFFFFFF);
+    release();
+    WaitForGifSaving();
+
+    testing_support::ShownGif gif;
+    std::string error;
+    ASSERT_TRUE(testing_support::ReadShownGif((folder_.path() / gifName).string(), gif, error)) << error;
+    ASSERT_EQ(gif.shown.size(), size_t(kBefore / 3)) << "every third frame of 4.5 s";
+    const int lastKept = (kBefore - 1) / 3 * 3;
+    for (size_t i = 0; i < gif.shown.size(); ++i) {
+        const int n = lastKept - 3 * int(gif.shown.size() - 1 - i);
+        // A hundred colours in one palette: a few channel steps off at most.
+        EXPECT_LE(ChannelDistance(gif.shown[i][size_t(60) * 160 + 80], ColourOfFrame(n)), 6) << "frame " << i;
+    }
+}
+
 TEST_F(GifCaptureTest, StillScreenIsKeptWithoutBeingDrawnAgain) {
     const uint64_t notDrawnBefore = harness::CountRendererShortcuts().framesNotDrawnAgain;
     // One frame of picture 1 (kept), then picture 0 still: it is drawn once
@@ -110,6 +171,38 @@ TEST_F(GifCaptureTest, StillScreenIsKeptWithoutBeingDrawnAgain) {
     EXPECT_EQ(gif.delays, (std::vector<int>{5, 36 + 5}));
     EXPECT_LE(ChannelDistance(gif.shown[0][0], ColourOfFrame(1)), 2);
     EXPECT_LE(ChannelDistance(gif.shown[1][0], ColourOfFrame(0)), 2);
+}
+
+TEST_F(GifCaptureTest, APauseIsLeftOutOfTheClip) {
+    for (int n = 0; n < 60; ++n) PlayFrame(n);
+    // Escape in a game opens the pause menu; 300 of its frames (4.5 s) later Escape closes it.
+    pauseState = kPauseAvailable;
+    int menuFrames = 0;
+    harness::SetIdleHook([] { harness::SetKey(key::Escape, false); });
+    harness::SetFrameHook([&menuFrames](long long) {
+        if (pauseState == kPauseRunning && ++menuFrames == 300) harness::SetKey(key::Escape, true);
+    });
+    harness::SetKey(key::Escape, true);
+    PlayFrame(60);
+    harness::SetFrameHook(nullptr);
+    harness::SetIdleHook(nullptr);
+    ASSERT_EQ(menuFrames, 300);
+    for (int n = 61; n < 120; ++n) PlayFrame(n);
+    PressF9AndWait(120);
+
+    testing_support::ShownGif gif;
+    std::string error;
+    ASSERT_TRUE(testing_support::ReadShownGif((folder_.path() / gifName).string(), gif, error)) << error;
+    // Every third frame of the game from the first, each shown as long as it
+    // was played (the 4.5 s pause did not push the first out); of the menu
+    // only the picture it left behind in the frame it opened in, as a short still.
+    ASSERT_EQ(gif.shown.size(), 40u);
+    for (size_t i = 0; i < gif.shown.size(); ++i) {
+        if (i != 60 / 3) {
+            EXPECT_LE(ChannelDistance(gif.shown[i][size_t(60) * 160 + 80], ColourOfFrame(int(3 * i))), 2) << "frame " << i;
+        }
+        EXPECT_LE(gif.delays[i], 5) << "frame " << i;
+    }
 }
 
 TEST_F(GifCaptureTest, RingTakesItsMemoryAtItsFirstFrame) {

@@ -68,7 +68,7 @@ uint64_t HeronDigest(const GameState& state) {
     d.Add(state.bird.vy);
     d.Add(state.bird.angle);
     for (int value : {state.phase, state.power, state.bounces, state.notes, state.slide, state.overTimer,
-                      state.endCode, state.width, state.height, int(state.random.State())})
+                      int(state.endCode), state.width, state.height, int(state.random.State())})
         d.Add(value);
     d.Add(state.scroll);
     d.Add(state.cameraTarget);

@@ -48,7 +48,7 @@ protected:
     }
 
     // Ends the game as the pause menu's "Quit" would.
-    static void Quit() { game.endCode = 99; }
+    static void Quit() { game.endCode = gameend::Quit; }
 };
 
 // Dives at frame 10, then sweeps right and left in turns of 90 frames.

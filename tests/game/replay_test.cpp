@@ -105,7 +105,7 @@ protected:
 
     long long pausedPresents_ = 0;
     // Ends the game as the pause menu's "Quit" would.
-    static void Quit() { game.endCode = 99; }
+    static void Quit() { game.endCode = gameend::Quit; }
 
     Replay KeptReplay(const std::string& file) {
         Replay replay;

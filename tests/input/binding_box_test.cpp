@@ -90,6 +90,9 @@ TEST_F(BindingBoxTest, ControlPressedOverTheBoxIsCaptured) {
         {"nothing pressed changes nothing", {}, -1, key::Up},
         {"F11 held captures nothing", {key::F11, key::W}, -1, key::Up},
         {"F12 held captures nothing", {key::F12, key::W}, 0, key::Up},
+        {"F9 held captures nothing", {key::F9, key::W}, -1, key::Up},
+        {"F9 alone binds nothing", {key::F9}, -1, key::Up},
+        {"Escape, the pause key, binds nothing", {key::Escape}, -1, key::Up},
         {"a key wins over a joystick control", {key::W}, 0, key::W},
         {"a joystick button binds", {}, 2, 332},
     };

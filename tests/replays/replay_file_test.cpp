@@ -53,6 +53,21 @@ TEST(ReplayCodec, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(Sample(1, 1).Condition("virtualWidth"), "1280");
 }
 
+TEST(ReplayCodec, StringsAndConditionsAreKeptWholeToTheirBoundsAndCutPastThem) {
+    Replay written = Sample(10, 3);
+    written.game = std::string(255, 'g');
+    written.version = std::string(256, 'v');
+    written.conditions.clear();
+    for (size_t k = 0; k <= kReplayMaxConditions; ++k)
+        written.conditions.emplace_back("key" + std::to_string(k), std::string(255, char('a' + k % 26)));
+    Replay read;
+    ASSERT_EQ(DecodeReplay(EncodeReplay(written), read), ReplayProblem::None);
+    EXPECT_EQ(read.game, written.game);
+    EXPECT_EQ(read.version, std::string(255, 'v'));
+    ASSERT_EQ(read.conditions.size(), kReplayMaxConditions);
+    EXPECT_EQ(read.conditions.back(), written.conditions[kReplayMaxConditions - 1]);
+}
+
 TEST(ReplayCodec, AMinuteOfSteeringTakesAFewKilobytesAtMost) {
     // A change of what is held every six frames is far busier than a player.
     EXPECT_LT(EncodeReplay(Sample(3600, 6)).size(), 4096u);

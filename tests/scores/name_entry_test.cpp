@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
-#include "platform/input_state.h"
 #include "platform/key_codes.h"
 #include "platform/testing/draw_recorder.h"
+#include "platform/testing/harness.h"
 #include "scores/record_line.h"
 #include "screen_fixture.h"
 
@@ -39,7 +39,7 @@ TEST_F(NameEntryTest, TextEntryTakesOneCharacterAndOneBackspacePerFrame) {
     };
     for (const auto& c : cases) {
         platform::FlushKeys();
-        if (c.typed != 0) platform::internal::QueueTypedChar(c.typed);
+        if (c.typed != 0) platform::harness::TypeCharacter(c.typed);
         if (c.backspace) {
             platform::harness::SetKey(key::Backspace, true);
             platform::harness::SetKey(key::Backspace, false);

@@ -384,6 +384,36 @@ TEST_F(OnlineServiceTest, WithoutALocalBestNothingIsSubmitted) {
     EXPECT_EQ(Count(server.requests(), "scores.php"), 0);
 }
 
+TEST_F(OnlineServiceTest, AServerThatStaysBusyIsTriedSixTimesMoreAtWaitsThatDoubleUpToTenMinutes) {
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(platform::WriteFileAtomic(BestReplayFile(0), EncodeReplay(KeptBestOf(5000))));
+    platform::harness::UseManualClock(1000);
+    LoopbackHttp server([](const std::string& request) {
+        if (request.find("replay.php") == std::string::npos)
+            return Http(request.find("tables") != std::string::npos ? "" : "OK");
+        return Http("BUSY");
+    });
+    UseServer(server);
+    ResetOnline();
+    ResetNotifications();
+    loggedIn = 1;
+    SetLocalBest(5000);
+    FetchAndSubmit();
+    // The second of each post after the first, over an hour of title frames.
+    std::vector<int> resentAt;
+    for (int second = 1; second <= 3600; ++second) {
+        platform::harness::AdvanceClock(1000);
+        const int before = Count(server.requests(), "replay.php");
+        ResendReplayWhenDue();
+        if (Count(server.requests(), "replay.php") > before) resentAt.push_back(second);
+    }
+    EXPECT_EQ(resentAt, (std::vector<int>{30, 90, 210, 450, 930, 1530}));
+    EXPECT_FALSE(ReplayResendPending());
+    ASSERT_FALSE(notifications.empty());
+    EXPECT_NE(notifications.back().txt.find("still busy"), std::string::npos) << notifications.back().txt;
+    platform::harness::UseRealClock();
+}
+
 TEST_F(OnlineServiceTest, TableEntriesAreReadWithComplementedModes) {
     const std::string body = "123|  Zed  |-5|900|-1|2|3|1\n4|-5|x\n"  // a full pair
                              "junk without fields\nmore junk\n"          // not a record: skipped

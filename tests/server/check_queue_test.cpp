@@ -158,6 +158,26 @@ TEST_F(CheckQueueTest, AnAccountGetsAnHourOfFramesCheckedAnHour) {
     EXPECT_EQ(send(kMinute).status, 429);
     now += 1min;
     EXPECT_EQ(send(kMinute).status, 202);
+    now += 24h;  // a quiet day saves up an hour's budget, no more
+    EXPECT_EQ(send(kHour).status, 202);
+    EXPECT_EQ(send(kMinute).status, 429);
+}
+
+TEST_F(CheckQueueTest, TheQueueTakesExactlyItsPlacesWhoeverSends) {
+    HeldChecks held;
+    CheckShares shares;
+    shares.queued = 3;
+    ReplayVerifier verifier(*store, held.Checker(), shares, ReadStandIn, [this] { return now; });
+    Use(verifier);
+    EXPECT_EQ(Send("flood", StandIn(10, "in hand"), "10.0.0.1").status, 202);
+    held.WaitForFirst();
+    EXPECT_EQ(Send("alice", StandIn(10, "a"), "10.0.0.2").status, 202);
+    EXPECT_EQ(Send("bobby", StandIn(10, "b"), "10.0.0.3").status, 202);
+    EXPECT_EQ(Send("carol", StandIn(10, "c"), "10.0.0.4").status, 202) << "the last place";
+    EXPECT_EQ(Send("flood", StandIn(10, "d"), "10.0.0.5").status, 503) << "every place taken";
+    held.Release();
+    verifier.WaitIdle();
+    EXPECT_EQ(held.order().size(), 4u);
 }
 
 TEST_F(CheckQueueTest, AReplayTheGameCouldNotHaveMadeIsRefusedAtOnceWithItsReason) {

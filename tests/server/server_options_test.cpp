@@ -1,5 +1,6 @@
 // The server program's command line: --help and --version answer on standard
-// output and succeed; a mistake gets the usage on standard error and fails.
+// output and succeed; a mistake is named on standard error, above the usage,
+// and fails.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,18 +66,20 @@ TEST(ServerOptionsTest, HelpAndVersionGoToStandardOutputAndMistakesToStandardErr
         std::vector<std::string> arguments;
         int exitCode;
         bool usageOnOut, usageOnErr;
+        const char* fault;  // the first line of standard error names the mistake
     } cases[] = {
-        {{"--help"}, 0, true, false},
-        {{"--db", "x.db", "--help"}, 0, true, false},
-        {{}, 2, false, true},                                 // --db is required
-        {{"--db", "x.db", "--bogus", "1"}, 2, false, true},
-        {{"--db", "x.db", "--per-address", "0"}, 2, false, true},
-        {{"--db", "x.db", "--request-time"}, 2, false, true},  // a value missing
-        {{"--motd", "--help"}, 2, false, true},                // a file named --help, and still no --db
-        {{"--verified-only", "--help"}, 0, true, false},       // the one option without a value
-        {{"--db", "x.db", "--verify-queue", "0"}, 2, false, true},
-        {{"--db", "x.db", "--hashes", "0"}, 2, false, true},
-        {{"--db", "x.db", "--verified-only", "--game-data"}, 2, false, true},
+        {{"--help"}, 0, true, false, ""},
+        {{"--db", "x.db", "--help"}, 0, true, false, ""},
+        {{}, 2, false, true, "--db is missing"},
+        {{"--db", "x.db", "--bogus", "1"}, 2, false, true, "unknown option --bogus"},
+        {{"--db", "x.db", "--per-address", "0"}, 2, false, true, "--per-address wants a whole number from 1 to 1000000, not \"0\""},
+        {{"--db", "x.db", "--request-time"}, 2, false, true, "--request-time needs a value"},
+        {{"--motd", "--help"}, 2, false, true, "--db is missing"},  // a file named --help, and still no --db
+        {{"--verified-only", "--help"}, 0, true, false, ""},         // the one option without a value
+        {{"--db", "x.db", "--verify-queue", "0"}, 2, false, true, "--verify-queue wants"},
+        {{"--db", "x.db", "--hashes", "0"}, 2, false, true, "--hashes wants"},
+        {{"--db", "x.db", "--verified-only", "--game-data"}, 2, false, true, "--game-data needs a value"},
+        {{"--db", "x.db", "--port", "80x"}, 2, false, true, "--port wants a whole number from 0 to 65535, not \"80x\""},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -84,7 +87,12 @@ TEST(ServerOptionsTest, HelpAndVersionGoToStandardOutputAndMistakesToStandardErr
         const Outcome o = RunServer(c.arguments);
         EXPECT_EQ(o.exitCode, c.exitCode) << shown;
         EXPECT_EQ(o.out.rfind("usage: heron_score_server", 0) == 0, c.usageOnOut) << shown;
-        EXPECT_EQ(o.err.rfind("usage: heron_score_server", 0) == 0, c.usageOnErr) << shown;
+        const std::string firstLine = o.err.substr(0, o.err.find('\n'));
+        const std::string rest = o.err.substr(firstLine.size() + (firstLine.size() < o.err.size() ? 1 : 0));
+        EXPECT_EQ(rest.rfind("usage: heron_score_server", 0) == 0, c.usageOnErr) << shown;
+        if (*c.fault) {
+            EXPECT_EQ(firstLine.rfind(std::string("heron_score_server: ") + c.fault, 0), 0u) << shown << ": " << firstLine;
+        }
     }
 }
 

@@ -39,6 +39,24 @@ TEST(TableCacheTest, KeepsATextForASecondUnlessDroppedAndStaysBounded) {
     EXPECT_EQ(builds, before + 2);
 }
 
+TEST(TableCacheTest, HoldsExactlyItsBoundAndStaleTextsMakeRoom) {
+    TableCache::Clock::time_point now{};
+    TableCache cache([&now] { return now; });
+    const auto build = [] { return std::string("text"); };
+    constexpr int kBound = static_cast<int>(TableCache::kMostTables);
+    for (int table = 0; table < kBound; ++table) cache.Text(290, table, build);
+    bool hit = false;
+    cache.Text(290, kBound - 1, build, &hit);
+    EXPECT_TRUE(hit) << "the last table within the bound is kept";
+    cache.Text(290, kBound, build);
+    cache.Text(290, kBound, build, &hit);
+    EXPECT_FALSE(hit) << "one past the bound is not";
+    now += TableCache::kLifetime;
+    cache.Text(290, kBound, build);
+    cache.Text(290, kBound, build, &hit);
+    EXPECT_TRUE(hit) << "the stale texts gave up their places";
+}
+
 // A player sees their own submission in the very next table read.
 TEST_F(ServiceTest, ATableReadAfterASubmissionShowsIt) {
     EXPECT_EQ(service->Table(290, 0).text, "");

@@ -313,16 +313,31 @@ TEST_F(VerifiedTablesTest, OnlyWorldsTheGameMakesAreCheckedAndTheTableSaysWhichS
 
 TEST_F(VerifiedTablesTest, AForgedPlainRecordIsNeverListedBesideAVerifiedReplay) {
     const HonestGame& game = Honest(1);
-    // The same time and score as the honest game, with every other field at its most.
-    GameRecord forged = game.record;
-    forged.badges = 65535;
-    for (size_t k = 1; k <= 30; ++k) forged.best[k] = 2000000000;
-    EXPECT_EQ(service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordTextOf(forged))).text, "OK");
-    Send("alice", game.record, game.bytes);
-    EXPECT_EQ(verifier->counts().kept, 0u);
-    EXPECT_EQ(verifier->counts().refused, 1u);
-    EXPECT_EQ(Table(1), "");
-    EXPECT_EQ(service->ListedReplay(kWeek, 1, 1).status, 404);
+    // The same time and score as the honest game, with other fields forged.
+    const struct {
+        const char* what;
+        void (*forge)(GameRecord&);
+    } forgeries[] = {
+        {"every field at its most",
+         [](GameRecord& r) {
+             r.badges = 65535;
+             for (size_t k = 1; k <= 30; ++k) r.best[k] = 2000000000;
+         }},
+        {"only the badges", [](GameRecord& r) { r.badges ^= 1; }},
+        {"only the last best value", [](GameRecord& r) { r.best[30] += 1; }},
+    };
+    for (const auto& f : forgeries) {
+        SCOPED_TRACE(f.what);
+        StartAfresh();
+        GameRecord forged = game.record;
+        f.forge(forged);
+        EXPECT_EQ(service->Submit(kWeek, SubmissionPayload("alice", "secret", RecordTextOf(forged))).text, "OK");
+        Send("alice", game.record, game.bytes);
+        EXPECT_EQ(verifier->counts().kept, 0u);
+        EXPECT_EQ(verifier->counts().refused, 1u);
+        EXPECT_EQ(Table(1), "");
+        EXPECT_EQ(service->ListedReplay(kWeek, 1, 1).status, 404);
+    }
 }
 
 // A checker that holds every check until the test lets it go.
@@ -428,6 +443,8 @@ TEST_F(VerifiedFrontTest, AReplayPostedWithTheSubmissionIsListedAndServedAsAFile
     };
     EXPECT_EQ(post(game.bytes).rfind("HTTP/1.1 202", 0), 0u);
     EXPECT_EQ(post(std::string(40000, 'x')).rfind("HTTP/1.1 202", 0), 0u);
+    verifier.WaitIdle();
+    EXPECT_EQ(post(std::string(kLongestReplayUpload, 'x')).rfind("HTTP/1.1 202", 0), 0u) << "the longest upload itself";
     EXPECT_EQ(post(std::string(kLongestReplayUpload + 1, 'x')).rfind("HTTP/1.1 413", 0), 0u);
     verifier.WaitIdle();
     EXPECT_EQ(Body(Exchange(port, GameGet("/zidedor/tables/290/1.txt"))).rfind(std::to_string(game.record.score) + "|", 0),

@@ -9,7 +9,7 @@
 #include "platform/system.h"
 #include "scores/online.h"
 #include "shell/identity.h"
-#include "shell/startup.h"
+#include "shell/program_entry.h"
 #include "support/temp_folder.h"
 
 namespace {

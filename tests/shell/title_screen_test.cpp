@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/effects.h"
+#include "audio/music.h"
 #include "display/assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -21,6 +22,7 @@
 #include "platform/testing/harness.h"
 #include "replays/replay_files.h"
 #include "replays/replay_keeping.h"
+#include "replays/replay_playback.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
@@ -150,8 +152,8 @@ TEST_F(TitleScreenTest, ZHeldIntoTheGameMustBeReleasedBeforeTheNextStart) {
     EXPECT_EQ(games, 2);
 }
 
-// Every start stops the music track still sounding in slot 1; over a long
-// evening of games the mixer's channel list stays as it was.
+// Every start stops the music still sounding in slot 1; over a long evening
+// of games the mixer's channel list stays as it was.
 TEST_F(TitleScreenTest, StartsOverSoundingMusicDoNotGrowTheChannelList) {
     const platform::Handle note = platform::AudioLoadWav(HERON_DATA_DIR "/Common/badgeget.wav", 0);
     ASSERT_NE(note, 0);
@@ -167,6 +169,33 @@ TEST_F(TitleScreenTest, StartsOverSoundingMusicDoNotGrowTheChannelList) {
         ASSERT_EQ(ChannelTable[1], 0);
     }
     EXPECT_LE(platform::AudioChannelRecords(), recordsBefore + 1);
+    platform::AudioFreeSound(note);
+}
+
+// A start stops the song the game started on the title screen, every track
+// of it, and leaves the effects that are sounding alone.
+TEST_F(TitleScreenTest, AStartStopsTheWholeSongAndNoEffect) {
+    const platform::Handle note = platform::AudioLoadWav(HERON_DATA_DIR "/Common/badgeget.wav", 0);
+    ASSERT_NE(note, 0);
+    sequencer.musicPlaying = 1;
+    // Notes of the kits, the bass and the lead, as the sequencer leaves them; an effect in slot 20.
+    for (int slot : {0, 1, 2, 3, 20}) {
+        ChannelTable[size_t(slot)] = platform::AudioCue(note);
+        platform::AudioResume(ChannelTable[size_t(slot)]);
+    }
+    const platform::Handle effect = ChannelTable[20];
+    SetKey(key::Z, true);
+    Frames(2);
+    SetKey(key::Z, false);
+    ASSERT_EQ(games, 1);
+    EXPECT_EQ(sequencer.musicPlaying, 0);
+    for (int slot = 0; slot < kMusicTracks; ++slot) EXPECT_EQ(ChannelTable[size_t(slot)], 0) << "music slot " << slot;
+    EXPECT_EQ(ChannelTable[20], effect);
+    EXPECT_TRUE(platform::AudioIsPlaying(effect));
+    StopMusic();
+    platform::AudioStop(effect);
+    platform::AudioFreeChannel(effect);
+    ChannelTable[20] = 0;
     platform::AudioFreeSound(note);
 }
 
@@ -502,7 +531,21 @@ TEST_F(TitleScreenTest, F5WatchesTheChosenPathsBestGameUnlessF5IsAControl) {
     ASSERT_FALSE(notifications.empty());
     EXPECT_EQ(notifications.back().txt, "No replay of this path yet");
 
+    // An F5 pressed during a game is spent there: back on the title it watches nothing.
     currentGameMode = 1;
+    standIn.play = [&] {
+        ++games;
+        SetKey(key::F5, true);
+        SetKey(key::F5, false);
+    };
+    PlugInGame(standIn);
+    SetKey(key::Enter, true);
+    Frames(2);
+    SetKey(key::Enter, false);
+    Frames(3);
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(watched, 1) << "the game's F5 acted on the title screen";
+
     ControlTable[7] = key::F5;  // a player 1 control
     pressF5();
     EXPECT_EQ(watched, 1) << "F5 bound to a control stays that control";

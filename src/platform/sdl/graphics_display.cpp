@@ -2,15 +2,13 @@
 // frame. The back-end's facilities and where each lives (docs/platform-layers.md):
 //   window and drawing  graphics_display.cpp, graphics_batch.cpp (the draw list),
 //                       graphics_textures.cpp (textures, the filler's pixels)
-//   text rasterising    text_rasteriser_ttf.cpp (SDL_ttf)
-//   audio device        audio_device.cpp; WAV decoding audio_wav.cpp
+//   audio device        audio_device.cpp
 //   input events        input_events.cpp, input_keymap.cpp, window_pointer.cpp
 //   joysticks           input_joystick.cpp
 //   clock and sleep     system_clock.cpp; exit system_exit.cpp
 //   files and folders, TCP with its deadline, host look-up, memory, threads:
 //                       ../posix/
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,7 +26,6 @@ namespace {
 
 struct Platform {
     bool videoUp = false;
-    bool ttfUp = false;
     std::string lastError;
     int backend = 0;  // the program's number: 0 OpenGL, 1 DirectX 9, 2 DirectX 7
     std::vector<DisplayMode> modes;
@@ -231,7 +228,6 @@ bool InitPlatform() {
     // and on the keyboard without them.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    if (TTF_Init() == 0) p.ttfUp = true;
     // Let SDL queue our geometry calls instead of flushing each one.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_AddEventWatch(WatchWindowEvents, nullptr);
@@ -252,8 +248,6 @@ bool InitPlatformWithoutWindow() {
 void ShutdownPlatform() {
     Platform& p = PlatformState();
     CloseDisplay();
-    if (p.ttfUp) TTF_Quit();
-    p.ttfUp = false;
     if (p.videoUp) {
         SDL_DelEventWatch(WatchWindowEvents, nullptr);
         SDL_Quit();

@@ -1,4 +1,4 @@
-// The stub back-end's sound: no device and no decoder. The game runs silent;
+// The stub back-end's sound: no device. The game runs silent;
 // the mixer itself (the core's) still mixes offline.
 #include <string>
 #include <vector>
@@ -15,7 +15,6 @@ bool AudioUseDriver(const std::string&) { return false; }
 std::string AudioStartedDriver() { return ""; }
 bool AudioStartWithoutDisplay() { return false; }
 void AudioStopWithoutDisplay() {}
-Handle AudioLoadWav(const std::string&, int) { return 0; }
 void seams::KeepDummyAudioPaused(bool) {}
 
 }  // namespace platform

@@ -29,11 +29,5 @@ seams::RendererCounts& ShortcutCounts() {
     return counts;
 }
 
-bool RasteriserReady() { return false; }
-FontFace* OpenFontFace(const std::string&, int) { return nullptr; }
-bool ResizeFontFace(FontFace*, int) { return false; }
-int FontFaceLineHeight(FontFace*) { return 0; }
-bool RasteriseGlyph(FontFace*, int, GlyphPicture&) { return false; }
-void CloseFontFace(FontFace*) {}
 
 }  // namespace platform::gfx

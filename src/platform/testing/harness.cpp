@@ -124,6 +124,8 @@ void TypeText(const std::string& latin1) {
     for (unsigned char c : latin1) internal::QueueTypedChar(c);
 }
 
+void TypeCharacter(int code) { internal::QueueTypedChar(code); }
+
 void SetMouseButton(int button, bool down) {
     if (down)
         internal::PressMouseButton(button);

@@ -35,6 +35,7 @@ void SetIdleHook(std::function<void()> hook);
 void SetKey(int vk, bool down);  // a press also counts as a hit
 void ReleaseAllKeys();
 void TypeText(const std::string& latin1);
+void TypeCharacter(int code);  // one typed character, any code a keyboard may send
 void SetMouseButton(int button, bool down);
 void SetPointer(float x, float y);  // virtual units
 void RequestClose(bool on);

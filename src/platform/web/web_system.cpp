@@ -1,0 +1,92 @@
+// The browser back-end's clock, date, exit, memory figures and yields. The
+// clock is the page's monotonic one; every sleep gives the browser control
+// for that long, so the page stays alive through every loop of the program.
+#include <emscripten.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/internal.h"
+#include "platform/system.h"
+#include "platform/system_source.h"
+#include "platform/web/web_yield.h"
+
+namespace platform {
+
+namespace {
+
+bool yielded = false;
+
+// A real wait is a timer (the browser stretches short ones to 4 ms after a
+// few in a row, which the frame pacing absorbs); a bare yield is a task
+// posted through a message channel, which runs at once after the browser's
+// own work.
+EM_ASYNC_JS(void, heron_yield, (int ms), {
+    if (ms > 0) {
+        await new Promise(resolve => setTimeout(resolve, ms));
+        return;
+    }
+    if (!Module["heronChannel"]) {
+        Module["heronChannel"] = new MessageChannel();
+        Module["heronChannel"].port1.onmessage = () => { const go = Module["heronWake"]; Module["heronWake"] = null; if (go) go(); };
+    }
+    await new Promise(resolve => { Module["heronWake"] = resolve; Module["heronChannel"].port2.postMessage(0); });
+});
+
+EM_ASYNC_JS(void, heron_wait_refresh, (), {
+    await new Promise(resolve => requestAnimationFrame(() => resolve()));
+});
+
+}  // namespace
+
+namespace web {
+
+void YieldFor(int ms) {
+    yielded = true;
+    heron_yield(ms < 0 ? 0 : ms);
+}
+void YieldNow() { YieldFor(0); }
+void YieldUntilNextRefresh() {
+    yielded = true;
+    heron_wait_refresh();
+}
+bool YieldedSincePresent() { return yielded; }
+void StartFrame() { yielded = false; }
+
+}  // namespace web
+
+namespace internal {
+
+uint32_t SystemSource::MilliSecs() {
+    static const double start = emscripten_get_now();
+    return static_cast<uint32_t>(uint64_t(emscripten_get_now() - start));
+}
+
+void SystemSource::Sleep(int ms) { web::YieldFor(ms); }
+
+LocalDateTime SystemSource::Now() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (!local) return {};
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec};
+}
+
+// A page cannot close its own tab: the program ends and the page says so.
+void SystemSource::Exit(int code) {
+    EM_ASM({ if (Module["heronEnded"]) Module["heronEnded"]($0); }, code);
+    emscripten_force_exit(code);
+    std::exit(code);
+}
+
+void HoldNameLookups(bool) {}
+int HeldNameLookups() { return 0; }
+
+}  // namespace internal
+
+long long ReclaimMemory() { return 0; }
+long long MemoryInUse() { return (long long)mallinfo().uordblks; }
+void LowerThisThreadsPriority() {}
+
+}  // namespace platform
