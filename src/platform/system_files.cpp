@@ -54,12 +54,6 @@ std::string CurrentDir() {
     return error ? std::string() : current.string();
 }
 
-std::string ExecutableDir() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? CurrentDir() : executable.parent_path().string();
-}
-
 bool FileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::exists(ReadablePath(path), error);

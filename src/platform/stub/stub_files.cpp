@@ -90,6 +90,10 @@ void AtomicFile::Abandon() {
     fs::remove(temp_, error);
 }
 
+// The standard library cannot name the program's own file: the folder it
+// was started in stands in.
+std::string ExecutableDir() { return CurrentDir(); }
+
 void UseAssetFolder(const std::string&, const std::string&) {}
 std::string ReadablePath(const std::string& path) { return path; }
 void internal::MirrorAssetFolder(const std::string&) {}

@@ -20,6 +20,9 @@
 
 namespace platform {
 
+// A page has no program file: the folder it starts in stands in.
+std::string ExecutableDir() { return CurrentDir(); }
+
 namespace fs = std::filesystem;
 
 namespace {
