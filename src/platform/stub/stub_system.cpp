@@ -37,8 +37,6 @@ LocalDateTime SystemSource::Now() {
 
 void SystemSource::Exit(int code) { std::exit(code); }
 
-void HoldNameLookups(bool) {}
-int HeldNameLookups() { return 0; }
 
 }  // namespace internal
 

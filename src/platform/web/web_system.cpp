@@ -80,8 +80,6 @@ void SystemSource::Exit(int code) {
     std::exit(code);
 }
 
-void HoldNameLookups(bool) {}
-int HeldNameLookups() { return 0; }
 
 }  // namespace internal
 
