@@ -9,3 +9,8 @@ set(HERON_FUZZ_SANITIZERS address,undefined,float-divide-by-zero,local-bounds)
 add_compile_options(-fsanitize=fuzzer-no-link,${HERON_FUZZ_SANITIZERS}
                     -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
 add_link_options(-fsanitize=${HERON_FUZZ_SANITIZERS})
+# stb_truetype's scanline filler divides by zero on purpose where a line
+# segment is level (the infinite slope is clamped right after): that one file
+# goes without the real-division check, every other check stays on.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/text_rasteriser_stb.cpp
+                            PROPERTIES COMPILE_OPTIONS -fno-sanitize=float-divide-by-zero)
