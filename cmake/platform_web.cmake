@@ -14,18 +14,7 @@ include(ExternalProject)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-set(HERON_TEXT_RULES_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/scores/login_rules.cpp
-  ${CMAKE_SOURCE_DIR}/src/scores/scramble.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/text_fields.cpp)
-add_library(heron_text_rules STATIC ${HERON_TEXT_RULES_SOURCES})
-target_include_directories(heron_text_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(heron_text_rules PRIVATE heron_warnings)
-
-file(GLOB HERON_GIF_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gif/*.cpp)
-add_library(heron_gif STATIC ${HERON_GIF_SOURCES})
-target_include_directories(heron_gif PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(heron_gif PRIVATE heron_warnings)
+include(${CMAKE_SOURCE_DIR}/cmake/shared_libraries.cmake)
 
 set(HERON_FRAMEWORK_SOURCES)
 foreach(folder platform shell display input audio scores replays platform/web)
