@@ -169,7 +169,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     server.set_keep_alive_max_count(1);
     server.set_payload_max_length(RequestBytes::kLongestReplayBody);
     server.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
-        if (impl->limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+        if (impl->limiter.Allow(PeerGroupOf(req.remote_addr))) return httplib::Server::HandlerResponse::Unhandled;
         Reply(res, {429, "SLOW DOWN"});
         return httplib::Server::HandlerResponse::Handled;
     });
@@ -177,7 +177,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     server.Get(R"(/+zidedor/login\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
         int week = 0;
         if (!PathNumber(req.get_param_value("week"), week)) return Reply(res, {400, "REFUSED"});
-        Reply(res, impl->service.Login(week, req.get_param_value("input"), req.remote_addr));
+        Reply(res, impl->service.Login(week, req.get_param_value("input"), PeerGroupOf(req.remote_addr)));
     });
     server.Get(R"(/+zidedor/scores\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
         int week = 0;
@@ -198,7 +198,7 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     server.Post(R"(/+zidedor/replay\.php)", [impl](const httplib::Request& req, httplib::Response& res) {
         int week = 0;
         if (!PathNumber(req.get_param_value("Week"), week)) return Reply(res, {400, "REFUSED"});
-        Reply(res, impl->service.SubmitReplay(week, req.get_param_value("Input"), req.body, req.remote_addr));
+        Reply(res, impl->service.SubmitReplay(week, req.get_param_value("Input"), req.body, PeerGroupOf(req.remote_addr)));
     });
     server.Get(R"(/+zidedor/replays/(\d{1,9})/(\d{1,9})/(\d{1,9})\.rpl)",
                [impl](const httplib::Request& req, httplib::Response& res) {

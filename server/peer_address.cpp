@@ -39,3 +39,17 @@ std::string PeerGroup(const sockaddr_storage& address) {
     std::memset(prefix.s6_addr + 8, 0, 8);
     return Ipv6Text(prefix) + "/64";
 }
+
+std::string PeerGroupOf(const std::string& text) {
+    sockaddr_storage address{};
+    auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+    if (inet_pton(AF_INET, text.c_str(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+    } else if (inet_pton(AF_INET6, text.c_str(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+    } else {
+        return text;
+    }
+    return PeerGroup(address);
+}

@@ -11,3 +11,6 @@
 std::string PeerText(const sockaddr_storage& address);
 // The key connections are counted under: "192.0.2.7", "2001:db8:0:1::/64".
 std::string PeerGroup(const sockaddr_storage& address);
+// The same key from an address's text, for code that only has the text (the
+// HTTP layer's request); text that is no address is its own key.
+std::string PeerGroupOf(const std::string& text);

@@ -1,6 +1,7 @@
 #pragma once
-// Requests per client address: a bucket of `burst` requests that refills at
-// `perSecond`. A client that empties it is refused until it refills.
+// Requests per client (an IPv4 address or an IPv6 /64, peer_address.h): a
+// bucket of `burst` requests that refills at `perSecond`. A client that
+// empties it is refused until it refills.
 #include <chrono>
 #include <mutex>
 #include <string>

@@ -47,4 +47,15 @@ TEST(PeerAddressTest, AnIpv6SixtyFourIsOneClientAndAnIpv4AddressIsOne) {
     EXPECT_EQ(PeerGroup(Address("192.0.2.7")), "192.0.2.7");
 }
 
+// The request limiter, the check queue's share and the registration share see
+// only the request's address text: they count the same clients as the cap.
+TEST(PeerAddressTest, TheTextOfAnAddressGivesTheSameClientAsTheAddress) {
+    for (const char* text : {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::1", "::ffff:192.0.2.7", "192.0.2.7", "::1"}) {
+        EXPECT_EQ(PeerGroupOf(text), PeerGroup(Address(text))) << text;
+    }
+    for (const char* notAnAddress : {"", "local", "2001:db8::1::2", "192.0.2.256"}) {
+        EXPECT_EQ(PeerGroupOf(notAnAddress), notAnAddress);
+    }
+}
+
 }  // namespace
