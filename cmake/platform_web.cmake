@@ -1,8 +1,9 @@
 # The browser build (HERON_PLATFORM=web), configured through emcmake:
 #   emcmake cmake -S . -B build-web -DHERON_PLATFORM=web
 # Both games become a page each: <game>.js, <game>.wasm, <game>.data (the data
-# folder, packed by emscripten's file packager) and our own index.html, in
-# build-web/web/<game>/. The pictures, sounds and fonts are made by the same
+# folder, its fonts cut, packed by emscripten's file packager) and our own
+# index.html, in build-web/web/<game>/, with gzip copies (<file>.gz) of the
+# script, the program and the data beside them. The pictures, sounds and fonts are made by the same
 # generators as on the desktop, built for this machine in a folder of their
 # own (generators/), since they are build tools, not part of the page.
 # Emscripten has no zlib of its own here: the core's CRC is ours and PNG
@@ -56,19 +57,29 @@ ExternalProject_Add(heron_generated_data
   USES_TERMINAL_BUILD ON)
 
 set(HERON_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+# Cuts the fonts for the page (Debian's fonttools); without it they go whole.
+find_program(HERON_FONT_SUBSETTER pyftsubset)
+if(NOT HERON_FONT_SUBSETTER)
+  message(WARNING "pyftsubset (Debian package fonttools) not found: the page's fonts go uncut, megabytes larger")
+  set(HERON_FONT_SUBSETTER "")
+endif()
 set(HERON_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # One page per game: NAME the program, DATA its generated data folder, TITLE the page's.
 function(heron_web_game target main library data stamp title)
   set(out ${HERON_WEB_DIR}/${target})
-  # The data folder, packed once per build of the generators; the program
-  # loads it from beside itself.
+  # The data folder, its fonts cut, packed once per build of the generators;
+  # the program loads it from beside itself.
+  set(stage ${CMAKE_BINARY_DIR}/web-data/${target})
   add_custom_command(
-    OUTPUT ${out}/${target}.data ${out}/${target}.data.js
+    OUTPUT ${out}/${target}.data ${out}/${target}.data.js ${out}/${target}.data.gz ${out}/${target}.data.js.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${CMAKE_COMMAND} -DFROM=${data} -DTO=${stage} -DSUBSETTER=${HERON_FONT_SUBSETTER}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_data_folder.cmake
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
             python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${out}/${target}.data
-            --preload ${data}@/heron/share --js-output=${out}/${target}.data.js --use-preload-cache --no-node
-    DEPENDS heron_generated_data ${stamp}
+            --preload ${stage}@/heron/share --js-output=${out}/${target}.data.js --use-preload-cache --no-node
+    COMMAND gzip -9 -n -k -f ${out}/${target}.data ${out}/${target}.data.js
+    DEPENDS heron_generated_data ${stamp} ${CMAKE_SOURCE_DIR}/cmake/web_data_folder.cmake
     COMMENT "Packing ${target}'s data for the page"
     VERBATIM)
   add_custom_target(${target}_web_data DEPENDS ${out}/${target}.data)
@@ -87,6 +98,12 @@ function(heron_web_game target main library data stamp title)
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
     --pre-js ${HERON_WEB_PAGE_DIR}/pre.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${HERON_WEB_PAGE_DIR}/pre.js)
+  # Compressed copies beside the files, for a server that sends them to
+  # browsers that take gzip (the score server's --web does); made after
+  # every link, so never older than what they stand for.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND gzip -9 -n -k -f ${out}/${target}.wasm ${out}/${target}.js
+    VERBATIM)
   # The page: our own, with the game's title and file names filled in.
   configure_file(${HERON_WEB_PAGE_DIR}/index.html ${out}/index.html @ONLY)
 endfunction()

@@ -76,13 +76,26 @@ private:
     size_t used_ = 0;
 };
 
+// The request's Accept-Encoding, moved aside before any handler runs.
+constexpr const char* kTakenEncodings = "X-Heron-Accept-Encoding";
+
 class LenientServer final : public httplib::Server {
 public:
     std::string Answer(const std::string& request, const std::string& peer) {
         std::string answer;
         MemoryStream stream(request, peer, answer);
         bool closed = false;
-        process_request(stream, true, closed, [](httplib::Request&) {});
+        process_request(stream, true, closed, [](httplib::Request& req) {
+            // Answers go as they are made: the library would compress each
+            // one for a browser, brotli at its slowest (half a second for the
+            // page's script), while the game's answers are short and the
+            // page's large files come compressed by the build. The page's
+            // files still see what the browser takes.
+            const std::string taken = req.get_header_value("Accept-Encoding");
+            req.headers.erase("Accept-Encoding");
+            req.headers.erase(kTakenEncodings);
+            if (!taken.empty()) req.headers.emplace(kTakenEncodings, taken);
+        });
         return answer;
     }
 };
@@ -213,10 +226,14 @@ ScoreFront::ScoreFront(ScoreService& service, const FrontOptions& options)
     if (!options.webFolder.empty()) {
         auto files = std::make_shared<StaticFiles>(options.webFolder);
         server.Get(R"(/.*)", [files](const httplib::Request& req, httplib::Response& res) {
-            const StaticAnswer answer = files->Answer(req.path, req.get_header_value("If-None-Match"));
+            const StaticAnswer answer = files->Answer(req.path, req.get_header_value("If-None-Match"),
+                                                      req.get_header_value(kTakenEncodings));
             res.status = answer.status;
             if (!answer.cacheControl.empty()) res.set_header("Cache-Control", answer.cacheControl);
             if (!answer.etag.empty()) res.set_header("ETag", answer.etag);
+            if (!answer.contentEncoding.empty()) res.set_header("Content-Encoding", answer.contentEncoding);
+            // The same path answers differently by the request's encodings.
+            if (answer.status != 404) res.set_header("Vary", "Accept-Encoding");
             res.set_header("X-Content-Type-Options", "nosniff");
             if (answer.status != 304) res.set_content(answer.body, answer.contentType);
         });

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,50 @@ bool Inside(const std::string& root, const std::string& path) {
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
+// A plain file inside root, no larger than the largest served: its status.
+bool ServableFile(const std::string& root, const std::string& file, fs::path& real, struct stat& status) {
+    std::error_code error;
+    real = fs::canonical(file, error);
+    if (error || !Inside(root, real.string()) || !fs::is_regular_file(real, error)) return false;
+    return ::stat(real.c_str(), &status) == 0 && std::uintmax_t(status.st_size) <= kLargestFile;
+}
+
+bool NotOlder(const struct stat& file, const struct stat& than) {
+    return file.st_mtim.tv_sec > than.st_mtim.tv_sec ||
+           (file.st_mtim.tv_sec == than.st_mtim.tv_sec && file.st_mtim.tv_nsec >= than.st_mtim.tv_nsec);
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 }  // namespace
+
+bool StaticFiles::AcceptsGzip(const std::string& acceptEncoding) {
+    size_t at = 0;
+    while (at <= acceptEncoding.size()) {
+        const size_t end = std::min(acceptEncoding.find(',', at), acceptEncoding.size());
+        const std::string item = acceptEncoding.substr(at, end - at);
+        at = end + 1;
+        const size_t semicolon = item.find(';');
+        if (Lowered(Trimmed(item.substr(0, semicolon))) != "gzip") continue;
+        if (semicolon == std::string::npos) return true;
+        // "q=0", "q=0.0", "q=0.000": refused; any other weight takes it.
+        const std::string weight = Lowered(Trimmed(item.substr(semicolon + 1)));
+        if (weight.rfind("q=", 0) != 0) return true;
+        const std::string value = Trimmed(weight.substr(2));
+        return value.find_first_not_of("0.") != std::string::npos || value.empty();
+    }
+    return false;
+}
 
 StaticFiles::StaticFiles(const std::string& folder) {
     if (folder.empty()) return;
@@ -87,23 +131,32 @@ std::string StaticFiles::ContentTypeOf(const std::string& file) {
     return "application/octet-stream";
 }
 
-StaticAnswer StaticFiles::Answer(const std::string& urlPath, const std::string& ifNoneMatch) const {
+StaticAnswer StaticFiles::Answer(const std::string& urlPath, const std::string& ifNoneMatch,
+                                 const std::string& acceptEncoding) const {
     StaticAnswer answer;
     answer.body = "NOT HERE";
     const std::string file = Resolve(root_, urlPath);
     if (file.empty()) return answer;
     // The file's real path must still lie inside: a link may point anywhere.
-    std::error_code error;
-    const fs::path real = fs::canonical(file, error);
-    if (error || !Inside(root_, real.string()) || !fs::is_regular_file(real, error)) return answer;
+    fs::path real;
     struct stat status {};
-    if (::stat(real.c_str(), &status) != 0 || std::uintmax_t(status.st_size) > kLargestFile) return answer;
+    if (!ServableFile(root_, file, real, status)) return answer;
+    answer.contentType = ContentTypeOf(real.string());
+    // The compressed copy stands in only when it is as new as the file, so a
+    // rebuilt page is never answered with the last build's bytes.
+    fs::path packed;
+    struct stat packedStatus {};
+    if (AcceptsGzip(acceptEncoding) && ServableFile(root_, file + ".gz", packed, packedStatus) &&
+        NotOlder(packedStatus, status)) {
+        real = packed;
+        status = packedStatus;
+        answer.contentEncoding = "gzip";
+    }
     // Names carry no version: the browser asks again each time and gets a
     // short 304 while the file is the same.
     answer.cacheControl = "no-cache";
     answer.etag = "\"" + std::to_string(status.st_size) + "-" + std::to_string(status.st_mtim.tv_sec) + "-" +
-                  std::to_string(status.st_mtim.tv_nsec) + "\"";
-    answer.contentType = ContentTypeOf(real.string());
+                  std::to_string(status.st_mtim.tv_nsec) + (answer.contentEncoding.empty() ? "" : "-gz") + "\"";
     if (!ifNoneMatch.empty() && ifNoneMatch == answer.etag) {
         answer.status = 304;
         answer.body.clear();

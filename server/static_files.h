@@ -12,6 +12,7 @@ struct StaticAnswer {
     std::string contentType = "text/plain";
     std::string cacheControl;
     std::string etag;
+    std::string contentEncoding;  // "gzip" when the body is the file's .gz beside it
 };
 
 class StaticFiles {
@@ -21,7 +22,14 @@ public:
     bool enabled() const { return !root_.empty(); }
     // The file at the URL path ("/" is index.html), or why not. ifNoneMatch is
     // the request's If-None-Match: a file that has not changed is answered 304.
-    StaticAnswer Answer(const std::string& urlPath, const std::string& ifNoneMatch) const;
+    // acceptEncoding is the request's Accept-Encoding: when it takes gzip and
+    // the build left "<file>.gz" beside the file, no older than it, that is
+    // sent instead, compressed as it is.
+    StaticAnswer Answer(const std::string& urlPath, const std::string& ifNoneMatch,
+                        const std::string& acceptEncoding = "") const;
+
+    // Whether an Accept-Encoding value takes gzip (named, and not with q=0).
+    static bool AcceptsGzip(const std::string& acceptEncoding);
 
     // The file a URL path names inside root, or "" when the path is refused
     // (decoded once; no "..", no "." parts, no backslash or NUL, nothing absolute).

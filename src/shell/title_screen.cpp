@@ -194,6 +194,9 @@ void PlayGameFromTitle(const Layout& l) {
     LeaveTitle(l);
     pauseState = kPauseAvailable;
     PlayPluggedGame();
+    // Kept at once, not only at closing: a browser tab, or a machine, may
+    // go without the closing screen.
+    SaveScores();
     pauseState = kPauseNone;
     ComeBackToTitle();
 }

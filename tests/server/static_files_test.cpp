@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,6 +106,42 @@ TEST_F(WebFolder, AnUnchangedFileIsAnsweredNotModifiedAndNoFolderServesNothing) 
     EXPECT_EQ(StaticFiles((base / "no such folder").string()).Answer("/", "").status, 404);
 }
 
+TEST_F(WebFolder, TheCompressedCopyIsSentOnlyToBrowsersThatTakeItAndOnlyWhileItIsCurrent) {
+    const struct {
+        const char* acceptEncoding;
+        bool gzip;
+    } encodings[] = {
+        {"gzip, deflate, br", true}, {"br;q=1.0, GZip;q=0.5", true}, {" gzip ", true},
+        {"", false}, {"deflate, br", false}, {"gzip;q=0", false}, {"gzip; q=0.000", false},
+        {"x-gzip", false}, {"*", false}, {"gzipped", false},
+    };
+    for (const auto& e : encodings) EXPECT_EQ(StaticFiles::AcceptsGzip(e.acceptEncoding), e.gzip) << e.acceptEncoding;
+
+    Write(base / "web" / "Game.wasm.gz", "packed wasm");
+    Write(base / "secret.txt.gz", "SECRET");
+    fs::create_symlink(base / "secret.txt.gz", base / "web" / "Game.data.gz");  // a link out
+    const StaticFiles files((base / "web").string());
+    const StaticAnswer packed = files.Answer("/Game.wasm", "", "gzip, br");
+    EXPECT_EQ(packed.body, "packed wasm");
+    EXPECT_EQ(packed.contentEncoding, "gzip");
+    EXPECT_EQ(packed.contentType, "application/wasm");
+    const StaticAnswer plain = files.Answer("/Game.wasm", "", "br");
+    EXPECT_EQ(plain.body, "wasm");
+    EXPECT_EQ(plain.contentEncoding, "");
+    // The two bodies are cached apart, and each answers 304 to its own tag.
+    EXPECT_NE(packed.etag, plain.etag);
+    EXPECT_EQ(files.Answer("/Game.wasm", packed.etag, "gzip").status, 304);
+    EXPECT_EQ(files.Answer("/Game.wasm", packed.etag, "").status, 200);
+    EXPECT_EQ(files.Answer("/Game.data", "", "gzip").body, "data");
+    EXPECT_EQ(files.Answer("/Game.data", "", "gzip").contentEncoding, "");
+    EXPECT_EQ(files.Answer("/Game.js", "", "gzip").body, "script");  // no copy beside it
+
+    // A file rebuilt after its copy was made is sent as it now is.
+    fs::last_write_time(base / "web" / "Game.wasm.gz",
+                        fs::last_write_time(base / "web" / "Game.wasm") - std::chrono::seconds(10));
+    EXPECT_EQ(files.Answer("/Game.wasm", "", "gzip").body, "wasm");
+}
+
 class WebFront : public server_testing::RunningFrontTest {
 protected:
     void SetUp() override {
@@ -129,6 +166,23 @@ TEST_F(WebFront, ThePageIsServedBesideTheGamesRoutesForGetOnly) {
     EXPECT_NE(page.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
     EXPECT_NE(page.find("Cache-Control: no-cache"), std::string::npos);
     EXPECT_EQ(loopback::Body(page), "<html>page</html>");
+    EXPECT_EQ(page.find("Content-Encoding"), std::string::npos);
+    // The page's files go as stored: a compressed copy compressed once, text
+    // without one not compressed on the way.
+    std::ofstream(folder / "Game.js", std::ios::binary) << std::string(2000, 'j');
+    std::ofstream(folder / "Game.wasm", std::ios::binary) << "wasm";
+    std::ofstream(folder / "Game.wasm.gz", std::ios::binary) << "packed wasm";
+    const auto get = [&](const std::string& path) {
+        return loopback::Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip, br\r\n"
+                                        "Connection: close\r\n\r\n");
+    };
+    const std::string packed = get("/Game.wasm");
+    EXPECT_NE(packed.find("Content-Encoding: gzip"), std::string::npos);
+    EXPECT_NE(packed.find("Vary: Accept-Encoding"), std::string::npos);
+    EXPECT_EQ(loopback::Body(packed), "packed wasm");
+    const std::string script = get("/Game.js");
+    EXPECT_EQ(script.find("Content-Encoding"), std::string::npos);
+    EXPECT_EQ(loopback::Body(script), std::string(2000, 'j'));
     const std::string posted =
         loopback::Exchange(port, "POST /index.html HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     EXPECT_NE(posted.rfind("HTTP/1.1 200", 0), 0u);

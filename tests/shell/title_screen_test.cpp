@@ -18,6 +18,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
+#include "platform/system.h"
 #include "platform/testing/draw_recorder.h"
 #include "platform/testing/harness.h"
 #include "replays/replay_files.h"
@@ -150,6 +151,22 @@ TEST_F(TitleScreenTest, ZHeldIntoTheGameMustBeReleasedBeforeTheNextStart) {
     SetKey(key::Z, true);
     Frames(2);
     EXPECT_EQ(games, 2);
+}
+
+// A browser tab may be closed without the closing screen: the score file
+// holds each game as soon as the title is back.
+TEST_F(TitleScreenTest, EachGameIsInTheScoreFileOnceTheTitleIsBack) {
+    duringGame = [] { RecordGame(0); };
+    for (size_t played = 1; played <= 2; ++played) {
+        SetKey(key::Z, true);
+        Frames(2);
+        SetKey(key::Z, false);
+        Frames(1);
+        ASSERT_EQ(games, int(played));
+        std::vector<std::string> lines;
+        ASSERT_TRUE(platform::ReadTextLines("nuscores.dat", lines));
+        EXPECT_EQ(lines.size(), played + 1);  // the login line, then the games
+    }
 }
 
 // Every start stops the music still sounding in slot 1; over a long evening

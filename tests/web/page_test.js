@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium, served by the score server's
 // --web: the page loads, the title is drawn, real key presses reach the game,
-// a screenshot downloads, and what was saved is still there after a reload.
+// a screenshot and a GIF download, and what was saved is still there after
+// a reload.
 //   node page_test.js URL OUT_FOLDER
 // Exits 1 with the reason on the first check that fails.
 const { chromium } = require("playwright-core");
@@ -68,6 +69,16 @@ async function open(page) {
     check(/\.png$/.test(shotName), "a screenshot downloads as a PNG (" + shotName + ")");
     const signature = fs.readFileSync(path.join(out, shotName)).subarray(1, 4).toString();
     check(signature === "PNG", "the download is a PNG file");
+
+    // The Save GIF button is F9: the last seconds of play as a GIF download.
+    const gifDownload = page.waitForEvent("download", { timeout: 30000 });
+    await page.click("button[data-key='120']");
+    const gif = await gifDownload;
+    const gifName = gif.suggestedFilename();
+    await gif.saveAs(path.join(out, gifName));
+    const gifBytes = fs.readFileSync(path.join(out, gifName));
+    check(/\.gif$/.test(gifName), "F9 downloads a GIF (" + gifName + ", " + gifBytes.length + " bytes)");
+    check(/^GIF8[79]a$/.test(gifBytes.subarray(0, 6).toString("latin1")), "the download is a GIF file");
 
     // Saved files are kept in IndexedDB across a reload.
     const listPlayerFiles = () => page.evaluate(() => {

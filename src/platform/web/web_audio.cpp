@@ -16,13 +16,24 @@ namespace {
 
 constexpr const char* kDriver = "webaudio";
 constexpr int kBlockFrames = 2048;  // about 43 ms at 48 kHz: no gaps while a frame runs long
+constexpr int kMixRate = 48000;
 bool started = false;
 
-EM_JS(int, heron_start_audio, (int blockFrames), {
+// The mixer runs at the rate asked for; the browser resamples. The context
+// itself is made at the player's first key or click (the page calls
+// heronStartSound then, or at once if that came first): a context made
+// earlier could not play yet, and making one holds the loading page up.
+EM_JS(int, heron_start_audio, (int blockFrames, int rate), {
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return 0;
-    if (!Module["heronAudio"]) {
-        const context = new AudioContext();
+    Module["heronStartSound"] = () => {
+        if (Module["heronAudio"]) return Module["heronAudio"].resume();
+        let context;
+        try {
+            context = new AudioContext({ sampleRate: rate });
+        } catch (e) {
+            context = new AudioContext();  // a browser without the option: the pitch is off, the game goes on
+        }
         const node = context.createScriptProcessor(blockFrames, 0, 2);
         const bytes = blockFrames * 2 * 4;
         let buffer = 0;
@@ -38,9 +49,10 @@ EM_JS(int, heron_start_audio, (int blockFrames), {
         };
         node.connect(context.destination);
         Module["heronAudio"] = context;
-        if (Module["heronAudioWaits"]) Module["heronAudioWaits"](context);
-    }
-    return Module["heronAudio"].sampleRate | 0;
+        return context.resume();
+    };
+    if (Module["heronHeardPlayer"]) Module["heronStartSound"]();
+    return rate;
 });
 
 }  // namespace
@@ -53,7 +65,7 @@ bool AudioEnableOpenAL() { return false; }
 
 bool AudioUseDriver(const std::string&) {
     if (started) return true;
-    const int rate = heron_start_audio(kBlockFrames);
+    const int rate = heron_start_audio(kBlockFrames, kMixRate);
     if (rate <= 0) return false;
     internal::SetMixRate(rate);
     started = true;

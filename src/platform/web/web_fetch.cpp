@@ -44,11 +44,13 @@ EM_ASYNC_JS(int, heron_fetch, (const char* url, const char* method, const char* 
             if (contentType) options.headers = { "Content-Type": contentType };
         }
         // The page's own server is asked on the page's own origin (https too).
+        // The whole address, never the path alone: the game's paths begin
+        // with "//", which a browser would read as another host's name.
         let address = UTF8ToString(url);
         const asked = new URL(address);
-        if (asked.host === location.host || (asked.hostname === location.hostname && location.port === "" &&
-                                             asked.port === (location.protocol === "https:" ? "443" : "80"))) {
-            address = asked.pathname + asked.search;
+        const portOf = (where) => where.port || (where.protocol === "https:" ? "443" : "80");
+        if (asked.hostname === location.hostname && (asked.port || "80") === portOf(location)) {
+            address = location.origin + asked.pathname + asked.search;
         }
         const response = await fetch(address, options);
         const reader = response.body.getReader();
@@ -60,6 +62,8 @@ EM_ASYNC_JS(int, heron_fetch, (const char* url, const char* method, const char* 
             parts.push(value);
             length += value.length;
         }
+        // Past the limit the rest is not read, as a socket would be closed.
+        if (length >= maxBytes) reader.cancel().catch(() => {});
         clearTimeout(timer);
         const lineEnd = String.fromCharCode(13, 10);
         const head = "HTTP/1.0 " + response.status + " " + response.statusText + lineEnd + "Content-Type: " +
@@ -142,7 +146,8 @@ int TcpReceive(Handle socket, std::string& into, TcpDeadline deadline, size_t ma
     request.fetched = true;
     const ParsedRequest parsed = Parse(request.sent);
     const std::string path = parsed.path.empty() || parsed.path[0] != '/' ? "/" + parsed.path : parsed.path;
-    const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + path;
+    const std::string host = request.host.find(':') != std::string::npos ? "[" + request.host + "]" : request.host;
+    const std::string url = "http://" + host + ":" + std::to_string(request.port) + path;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return 0;
     char* reply = nullptr;

@@ -63,14 +63,24 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     return vk != 0 && !event->ctrlKey && !event->metaKey;
 }
 
-// The canvas is scaled to fit the page: its CSS pixels to its own.
+// Where the canvas's top left corner is in the page's window.
+EM_JS(void, heron_canvas_corner, (double* left, double* top), {
+    const box = Module["canvas"].getBoundingClientRect();
+    HEAPF64[left >> 3] = box.left;
+    HEAPF64[top >> 3] = box.top;
+});
+
+// The canvas is scaled to fit the page: its CSS pixels to its own. Measured
+// from the canvas's corner, since a button let go is heard on the window.
 void TrackPointer(const EmscriptenMouseEvent* event) {
-    double cssWidth = 0, cssHeight = 0;
+    double cssWidth = 0, cssHeight = 0, left = 0, top = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    heron_canvas_corner(&left, &top);
+    const double x = double(event->clientX) - left, y = double(event->clientY) - top;
     const gfx::WebDisplay& web = gfx::Web();
     Pointer& p = PointerState();
-    p.x = cssWidth > 0 ? int(std::lround(double(event->targetX) * web.width / cssWidth)) : int(event->targetX);
-    p.y = cssHeight > 0 ? int(std::lround(double(event->targetY) * web.height / cssHeight)) : int(event->targetY);
+    p.x = int(std::lround(cssWidth > 0 ? x * web.width / cssWidth : x));
+    p.y = int(std::lround(cssHeight > 0 ? y * web.height / cssHeight : y));
     p.seen = true;
 }
 
