@@ -61,6 +61,9 @@ void CloseTextWriter(Handle writer);
 
 // ---- Time ------------------------------------------------------------------
 uint32_t MilliSecs();  // 32-bit millisecond counter, wraps
+// How long the player already watched a loading screen of the platform's own
+// before the program started (a web page's progress bar); 0 elsewhere.
+uint32_t LoadingShownBeforeStartMs();
 // Milliseconds from since to now on that counter, right across a wrap because
 // unsigned subtraction wraps with it. A now before since gives a huge number;
 // read the result as int32_t for a signed distance (time left until a due time).

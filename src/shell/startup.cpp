@@ -42,10 +42,12 @@ bool EnterGameFolderQuietly(const std::string& baseFolder) {
 }
 
 // The wait keeps pumping events (SleepMs does), so the window stays
-// responsive; a clock that wraps during loading still waits right.
+// responsive; a clock that wraps during loading still waits right. A loading
+// bar the platform showed before the program started (a web page's) counts.
 void WaitForMinimumLoadingTime(int32_t t0) {
+    const int64_t alreadyShown = platform::LoadingShownBeforeStartMs();
     const auto elapsed = [t0] { return static_cast<int32_t>(platform::ElapsedMs(t0, ClockMs())); };
-    while (elapsed() < kMinimumLoadingMs) platform::SleepMs(1);
+    while (elapsed() + alreadyShown < kMinimumLoadingMs) platform::SleepMs(1);
 }
 
 bool StartUp(const std::string& baseFolder) {

@@ -10,3 +10,5 @@ uint32_t SystemSource::MilliSecs() { return static_cast<uint32_t>(SDL_GetTicks64
 void SystemSource::Sleep(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
 }  // namespace platform::internal
+
+uint32_t platform::LoadingShownBeforeStartMs() { return 0; }

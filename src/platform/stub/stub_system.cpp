@@ -13,6 +13,8 @@
 
 namespace platform {
 
+uint32_t LoadingShownBeforeStartMs() { return 0; }
+
 namespace internal {
 
 uint32_t SystemSource::MilliSecs() {

@@ -39,6 +39,13 @@ EM_ASYNC_JS(void, heron_wait_refresh, (), {
     await new Promise(resolve => requestAnimationFrame(() => resolve()));
 });
 
+// The page's clock counts from the page's opening; the program's from its
+// first look at the clock, early in start-up.
+double ProgramStartMs() {
+    static const double start = emscripten_get_now();
+    return start;
+}
+
 }  // namespace
 
 namespace web {
@@ -60,8 +67,7 @@ void StartFrame() { yielded = false; }
 namespace internal {
 
 uint32_t SystemSource::MilliSecs() {
-    static const double start = emscripten_get_now();
-    return static_cast<uint32_t>(uint64_t(emscripten_get_now() - start));
+    return static_cast<uint32_t>(uint64_t(emscripten_get_now() - ProgramStartMs()));
 }
 
 void SystemSource::Sleep(int ms) { web::YieldFor(ms); }
@@ -82,6 +88,8 @@ void SystemSource::Exit(int code) {
 
 
 }  // namespace internal
+
+uint32_t LoadingShownBeforeStartMs() { return static_cast<uint32_t>(ProgramStartMs()); }
 
 long long ReclaimMemory() { return 0; }
 long long MemoryInUse() { return (long long)mallinfo().uordblks; }

@@ -65,3 +65,5 @@ LocalDateTime SystemSource::Now() {
 void SystemSource::Exit(int code) { std::exit(code); }
 
 }  // namespace platform::internal
+
+uint32_t platform::LoadingShownBeforeStartMs() { return 0; }
