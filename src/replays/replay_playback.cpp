@@ -74,16 +74,20 @@ bool FinishPlaybackFrame(ReplayMode mode, int showPointer) {
     return false;
 }
 
-bool WatchBestRecording(int path, std::string& problem) {
+bool WatchRecordingFile(const std::string& file, std::string& problem) {
     Replay replay;
-    const std::string file = BestReplayFile(path);
-    if (!platform::FileExists(file)) {
-        problem = "No replay of this path yet";
-        return false;
-    }
     if (!LoadReplay(file, WindowTitle(), replay, problem)) return false;
     ReplayOutcome outcome;
     if (PlayRecording(replay, ReplayMode::Watch, outcome)) return true;
     problem = file + " cannot be played";
     return false;
+}
+
+bool WatchBestRecording(int path, std::string& problem) {
+    const std::string file = BestReplayFile(path);
+    if (!platform::FileExists(file)) {
+        problem = "No replay of this path yet";
+        return false;
+    }
+    return WatchRecordingFile(file, problem);
 }
