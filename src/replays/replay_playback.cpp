@@ -2,14 +2,14 @@
 
 #include "display/display_state.h"
 #include "display/frame.h"
-#include "display/gif_capture.h"
 #include "display/frame_state.h"
+#include "display/gif_capture.h"
 #include "display/pause_menu.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "replays/replay_files.h"
 #include "replays/replay_keeping.h"
-#include "scores/scores.h"
+#include "shell/game_choice.h"
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
 

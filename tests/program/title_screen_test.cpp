@@ -1,4 +1,4 @@
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 #include <gtest/gtest.h>
 
