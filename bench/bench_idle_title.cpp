@@ -17,12 +17,12 @@
 #include <fstream>
 
 #include "display/display_setup.h"
-#include "game/heron_wren.h"
 #include "display/draw_helpers.h"
+#include "game/heron_wren.h"
 #include "platform/graphics.h"
+#include "program/startup.h"
+#include "program/title_screen.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
-#include "shell/title_screen.h"
 
 namespace {
 

@@ -39,11 +39,11 @@
 #include <vector>
 
 #include "display/gif_capture.h"
-#include "platform/graphics_png_io.h"
 #include "game/heron_wren.h"
 #include "platform/gif_writer.h"
+#include "platform/graphics_png_io.h"
+#include "program/replay_commands.h"
 #include "shell/plugged_game.h"
-#include "shell/replay_commands.h"
 #include "support/gif_reader.h"
 
 #include "process_cpu.h"

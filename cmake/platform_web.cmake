@@ -18,7 +18,7 @@ find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include PATH_SUFFIXES stb NO_CM
 include(${CMAKE_SOURCE_DIR}/cmake/shared_libraries.cmake)
 
 set(HERON_FRAMEWORK_SOURCES)
-foreach(folder platform shell display input audio scores replays platform/web)
+foreach(folder platform shell input audio display replays scores program platform/web)
   file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   list(APPEND HERON_FRAMEWORK_SOURCES ${folder_sources})
 endforeach()

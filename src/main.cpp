@@ -1,6 +1,6 @@
 #include "game/heron_wren.h"
+#include "program/program_entry.h"
 #include "shell/plugged_game.h"
-#include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
     PlugInIdentity(HeronWrenIdentity());

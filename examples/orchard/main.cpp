@@ -1,6 +1,6 @@
 // Orchard Catch: a second game on the framework, plugged in as any game is.
 #include "orchard_game.h"
-#include "shell/program_entry.h"
+#include "program/program_entry.h"
 
 int main(int argc, char** argv) {
     PlugInIdentity(OrchardIdentity());

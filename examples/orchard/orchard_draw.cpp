@@ -5,8 +5,8 @@
 #include <string>
 
 #include "display/draw_helpers.h"
+#include "display/score_popups.h"
 #include "platform/graphics.h"
-#include "scores/popups.h"
 
 namespace orchard {
 

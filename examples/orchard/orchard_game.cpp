@@ -13,15 +13,15 @@
 #include "input/controls.h"
 #include "orchard_draw.h"
 #include "orchard_rules.h"
+#include "display/score_popups.h"
 #include "platform/graphics.h"
+#include "program/title_screen.h"
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
 #include "scores/badges.h"
 #include "scores/name_entry.h"
-#include "scores/popups.h"
 #include "scores/scores.h"
 #include "shell/identity.h"
-#include "shell/title_screen.h"
 
 namespace orchard {
 namespace {

@@ -8,7 +8,6 @@
 #include "display/notifications.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "scores/scores.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
@@ -165,7 +164,6 @@ void SetupDisplay() {
     Log("Loading Sound effects");
     LoadEffects();
     Log("Sounds loaded");
-    LoadScores();
     LoadPluggedGameAssets();
 
     Log(kDivider);

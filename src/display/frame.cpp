@@ -5,6 +5,7 @@
 #include "display/draw_helpers.h"
 #include "display/gif_capture.h"
 #include "display/pause_menu.h"
+#include "display/score_popups.h"
 #include "display/screenshot.h"
 #include "display/settings_panel.h"
 #include "input/controls.h"
@@ -12,9 +13,7 @@
 #include "platform/input.h"
 #include "platform/key_codes.h"
 #include "platform/system.h"
-#include "scores/popups.h"
 #include "shell/clock.h"
-#include "shell/closing_screen.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
 
@@ -29,6 +28,8 @@ int smoothedFps = 60;
 long long reclaimedBytes = 0;
 
 namespace {
+
+void (*closingScreen)() = nullptr;
 
 constexpr int kPointerIcon = 63;
 
@@ -85,6 +86,8 @@ bool CloseWanted() {
 
 }  // namespace
 
+void PlugInClosingScreen(void (*screen)()) { closingScreen = screen; }
+
 int FinishFrame(int showPointer) {
     DrawScorePopups();
     HandleTab();
@@ -115,7 +118,7 @@ int FinishFrame(int showPointer) {
     }
     MeasureFrame();
     frameToggle = 1 - frameToggle;
-    if (CloseWanted()) ClosingScreen();
+    if (CloseWanted() && closingScreen != nullptr) closingScreen();
     return pauseResult;
 }
 

@@ -9,5 +9,10 @@ int FinishFrame(int showPointer);
 // Back to the start values (tests).
 void ResetFrameState();
 
+// What a close request (the window's close button, Alt+F4) runs: the
+// program's closing screen, which ends the process. The program plugs it in
+// before its first frame; until then a request waits.
+void PlugInClosingScreen(void (*screen)());
+
 // Parts of the frame routine, each in its own file.
 void DrawOverlay();

@@ -4,12 +4,12 @@
 
 #include "audio/effects.h"
 #include "display/assets.h"
+#include "display/binding_box.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame_state.h"
 #include "display/option_button.h"
 #include "display/volume_slider.h"
-#include "input/binding_box.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

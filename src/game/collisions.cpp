@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "audio/effects.h"
+#include "display/score_popups.h"
 #include "game/game_images.h"
 #include "game/game_state.h"
 #include "platform/graphics.h"
-#include "scores/popups.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "display/assets.h"
 #include "display/display_state.h"
 #include "display/draw_helpers.h"
+#include "display/score_popups.h"
 #include "game/game_images.h"
 #include "game/palette.h"
 #include "platform/graphics.h"
-#include "scores/popups.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "audio/music.h"
 #include "display/engine_test.h"
 #include "platform/graphics.h"
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 platform::Handle gameSprites = 0;
 

@@ -2,6 +2,7 @@
 
 #include "display/frame.h"
 #include "display/pause_menu.h"
+#include "display/score_popups.h"
 #include "game/game_draw.h"
 #include "game/game_frame.h"
 #include "game/game_images.h"
@@ -11,7 +12,6 @@
 #include "platform/system.h"
 #include "replays/replay_keeping.h"
 #include "scores/name_entry.h"
-#include "scores/popups.h"
 #include "scores/scores.h"
 #include "shell/clock.h"
 #include "shell/identity.h"

@@ -1,6 +1,6 @@
 #include "display/display_state.h"
+#include "display/score_popups.h"
 #include "game/game_state.h"
-#include "scores/popups.h"
 #include "scores/scores.h"
 
 GameState game;

@@ -4,8 +4,8 @@
 
 #include "display/display_state.h"
 #include "replays/replay_files.h"
-#include "scores/scores.h"
 #include "shell/command_line.h"
+#include "shell/game_choice.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 

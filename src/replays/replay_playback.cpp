@@ -2,14 +2,14 @@
 
 #include "display/display_state.h"
 #include "display/frame.h"
-#include "display/gif_capture.h"
 #include "display/frame_state.h"
+#include "display/gif_capture.h"
 #include "display/pause_menu.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "replays/replay_files.h"
 #include "replays/replay_keeping.h"
-#include "scores/scores.h"
+#include "shell/game_choice.h"
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
 
@@ -74,16 +74,20 @@ bool FinishPlaybackFrame(ReplayMode mode, int showPointer) {
     return false;
 }
 
-bool WatchBestRecording(int path, std::string& problem) {
+bool WatchRecordingFile(const std::string& file, std::string& problem) {
     Replay replay;
-    const std::string file = BestReplayFile(path);
-    if (!platform::FileExists(file)) {
-        problem = "No replay of this path yet";
-        return false;
-    }
     if (!LoadReplay(file, WindowTitle(), replay, problem)) return false;
     ReplayOutcome outcome;
     if (PlayRecording(replay, ReplayMode::Watch, outcome)) return true;
     problem = file + " cannot be played";
     return false;
+}
+
+bool WatchBestRecording(int path, std::string& problem) {
+    const std::string file = BestReplayFile(path);
+    if (!platform::FileExists(file)) {
+        problem = "No replay of this path yet";
+        return false;
+    }
+    return WatchRecordingFile(file, problem);
 }

@@ -45,6 +45,9 @@ bool PlayRecording(const Replay& replay, ReplayMode mode, ReplayOutcome& outcome
 // clip is whole), nothing when checked.
 bool FinishPlaybackFrame(ReplayMode mode, int showPointer);
 
+// Watches a kept recording. False, with a message for the player in problem,
+// when it cannot be read or played.
+bool WatchRecordingFile(const std::string& file, std::string& problem);
 // The title screen's way in: watches the best kept game of a path. False, with
 // a message for the player in problem, when none is kept or it cannot be read.
 bool WatchBestRecording(int path, std::string& problem);

@@ -22,8 +22,6 @@
 int activeField = 0;
 int previousActiveField = kNoActiveField;
 bool enterLeftField = false;
-std::string scoreServerHost;
-int scoreServerPort = 80;
 std::list<Scores> onlineScores;
 int loggedIn = 0;
 int loginFailed = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "scores/scores.h"
+#include "shell/command_line.h"  // the score server's host and port
 
 extern int activeField;
 inline constexpr int kNoActiveField = 0;
@@ -18,8 +19,6 @@ extern int previousActiveField;
 extern bool enterLeftField;
 
 // The score server named on the command line.
-extern std::string scoreServerHost;
-extern int scoreServerPort;
 
 // Online table entries fetched so far, for any selection; GameMode holds -1 - mode.
 extern std::list<Scores> onlineScores;

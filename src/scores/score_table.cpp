@@ -5,16 +5,19 @@
 
 #include "display/assets.h"
 #include "display/draw_helpers.h"
+#include "display/frame_state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "scores/badges.h"
 #include "scores/dates.h"
+#include "scores/replay_links.h"
 #include "scores/score_table_parts.h"
 
 std::array<const Scores*, 26> topList{};
 std::optional<Scores> localBest;
 const Scores* selectedRecord = nullptr;
 int markIndex = 0, graphScroll = 0;
+std::string replayAskedFor;
 
 namespace {
 
@@ -22,6 +25,10 @@ constexpr int kListRows = 25;
 constexpr int kRowHeight = 17;
 constexpr size_t kListedNameLength = 24;
 constexpr int kPinnedRow = 1000;
+constexpr int kListTop = 579;  // above the panel's bottom
+constexpr int kMarkWidth = 14;
+
+bool mouseWasDown = false;  // a click on a mark acts on the press, once
 
 // Falling score order; a record goes above the first one it beats, so of two
 // equal scores the newer (met first) stays above. Returns the top score.
@@ -61,9 +68,34 @@ std::string TwelveDigits(int64_t score) {
     return text;
 }
 
+int RowTop(const PanelPlace& at, int k) { return at.bottom - kListTop + kRowHeight * (k - 1); }
+
+// A light play sign on a dark square, so it reads over any picture.
+void DrawReplayMark(const MarkBox& box, bool lit) {
+    SetColourAlpha(0, 0, 0, 0.6f);
+    platform::DrawRect(float(box.x), float(box.y), float(box.w), float(box.h));
+    if (lit) SetColourAlpha(255, 255, 255, 1);
+    else SetColourAlpha(255, 220, 120, 1);
+    const int middle = box.y + box.h / 2;
+    for (int c = 0; c <= 5; ++c) platform::DrawRect(float(box.x + 4 + c), float(middle - 5 + c), 1, float(11 - 2 * c));
+}
+
+// The row's mark, when it has a kept replay: pointing at it selects the row,
+// a press on it asks to watch.
+void MarkRow(const PanelPlace& at, int k, const std::string& replayFile, bool pressed) {
+    if (replayFile.empty()) return;
+    const MarkBox box = ReplayMarkBox(at, k);
+    const bool over = ReplayMarkRowAt(at, float(pointerX), float(pointerY)) == k;
+    if (over) {
+        selectedRecord = topList[k];
+        if (pressed) replayAskedFor = replayFile;
+    }
+    DrawReplayMark(box, over);
+}
+
 void DrawListRow(const PanelPlace& at, int k) {
     const Scores* record = topList[k];
-    const int y = at.bottom - 579 + kRowHeight * (k - 1);
+    const int y = RowTop(at, k);
     if (markIndex == k + kPinnedRow && selectedRecord == nullptr) selectedRecord = record;
     SetColourAlpha(255, 255, 255, 1);
     if (PointerOver(at.x + 9, y, at.w, 18)) {
@@ -110,6 +142,16 @@ void DrawDetailBox(const PanelPlace& at, const Scores& record, bool online) {
 
 }  // namespace
 
+MarkBox ReplayMarkBox(const PanelPlace& at, int k) { return {at.x - kMarkWidth - 2, RowTop(at, k) + 1, kMarkWidth, kRowHeight - 2}; }
+
+int ReplayMarkRowAt(const PanelPlace& at, float x, float y) {
+    for (int k = 1; k <= kListRows; ++k) {
+        const MarkBox box = ReplayMarkBox(at, k);
+        if (x >= float(box.x) && x < float(box.x + box.w) && y >= float(box.y) && y < float(box.y + box.h)) return k;
+    }
+    return 0;
+}
+
 void DrawScoreTable(const std::list<Scores>& list, int x, int w, int mode, int level, int flags, int shown) {
     const PanelPlace at{x, w, platform::VirtualWidth(), platform::VirtualHeight() - 10};
     const Selection sel{mode, level, flags};
@@ -124,10 +166,17 @@ void DrawScoreTable(const std::list<Scores>& list, int x, int w, int mode, int l
         DrawScoreGraph(list, at, sel, top);
     }
 
+    const bool mouseDown = platform::MouseDown(1);
+    const bool pressed = shown && mouseDown && !mouseWasDown;
+    if (shown) mouseWasDown = mouseDown;
     platform::SetFont(namedFonts[3]);
     for (int k = 1; k <= kListRows && topList[k] != nullptr; ++k) {
         if (k == 1 && mode >= 0) localBest = *topList[1];
-        if (shown) DrawListRow(at, k);
+        if (!shown) continue;
+        // The online table's records are no games of this machine. Marked
+        // first: pointing at the mark lights its row.
+        if (!online && !keptReplays.empty()) MarkRow(at, k, ReplayFileOf(list, keptReplays, topList[k]), pressed);
+        DrawListRow(at, k);
     }
 
     if (shown && selectedRecord != nullptr) DrawDetailBox(at, *selectedRecord, online);
@@ -145,4 +194,7 @@ void ResetScoreTable() {
     localBest.reset();
     selectedRecord = nullptr;
     markIndex = graphScroll = 0;
+    replayAskedFor.clear();
+    keptReplays.clear();
+    mouseWasDown = false;
 }

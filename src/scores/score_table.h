@@ -4,6 +4,7 @@
 #include <array>
 #include <list>
 #include <optional>
+#include <string>
 
 #include "scores/scores.h"
 
@@ -18,6 +19,9 @@ extern const Scores* selectedRecord;
 // 0 nothing pinned; 1 and up a graph column; 1001 to 1025 a row of the list.
 extern int markIndex;
 extern int graphScroll;  // 0 to 1000
+// The kept replay whose mark beside a row of the local list was clicked, or "";
+// the title screen takes it and clears it.
+extern std::string replayAskedFor;
 
 // Every title frame, shown or not: it also keeps localBest.
 // A record matches when its GameMode, Level and GameFlags equal mode, level and

@@ -18,6 +18,15 @@ struct Selection {
     }
 };
 
+// The box beside row k (1 to 25) of the list, left of the panel, where a row
+// with a kept replay carries its mark.
+struct MarkBox {
+    int x, y, w, h;
+};
+MarkBox ReplayMarkBox(const PanelPlace& at, int k);
+// The row whose mark box holds the point, or 0.
+int ReplayMarkRowAt(const PanelPlace& at, float x, float y);
+
 // The history graph, one column per matching record newest at the right, with
 // selection and pins; then the scroll areas.
 void DrawScoreGraph(const std::list<Scores>& list, const PanelPlace& at, const Selection& sel, int64_t topScore);

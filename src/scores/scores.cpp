@@ -1,11 +1,10 @@
 #include "scores/scores.h"
 
+#include "display/score_popups.h"
 #include "scores/dates.h"
-#include "scores/popups.h"
 
 std::list<Scores> localScores;
 std::string playerName = "Player", loginName, loginPassword;
-int currentGameMode = 0, currentLevel = 0, currentGameFlags = 0;
 std::array<int32_t, 31> bestValues{};
 int32_t badgeMask = 0;
 

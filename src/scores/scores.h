@@ -5,6 +5,8 @@
 #include <list>
 #include <string>
 
+#include "shell/game_choice.h"
+
 class Scores {
 public:
     int64_t Score = 0;
@@ -23,7 +25,6 @@ public:
 
 extern std::list<Scores> localScores;  // newest first, every mode together
 extern std::string playerName, loginName, loginPassword;
-extern int currentGameMode, currentLevel, currentGameFlags;
 // Handed over by the game at its end: elements 1 to 30, and the badges earned.
 extern std::array<int32_t, 31> bestValues;
 extern int32_t badgeMask;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "scores/online.h"
 #include "shell/identity.h"
 
 namespace {
@@ -96,6 +95,8 @@ bool UseScoreServer(const std::string& text, std::string& error) {
 
 }  // namespace
 
+std::string scoreServerHost;
+int scoreServerPort = 80;
 std::string replayFileOption, gifFileOption;
 int gifFromMs = 0, gifLengthMs = 0, gifScale = 0;
 int onlineReplayPath = 0, onlineReplayRank = 0;

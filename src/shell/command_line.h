@@ -22,6 +22,10 @@ constexpr int kMostGifScale = 8;
 // The path (from 0) and the table rank (from 1) of --replay-online.
 extern int onlineReplayPath, onlineReplayRank;
 
+// The score server --score-server names.
+extern std::string scoreServerHost;
+extern int scoreServerPort;
+
 // Reads the options into onlineEnabled and the score server's host and port.
 // False, with a message for the player in error, when an option is not
 // understood. --help and --version answer at once: the options after them are

@@ -5,6 +5,7 @@
 #include "frame_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/testing/draw_recorder.h"
+#include "program/closing_screen.h"
 #include "shell/settings.h"
 
 namespace {
@@ -211,6 +212,10 @@ TEST_F(FrameRoutineTest, SlowSystemPresentsEveryOtherFrame) {
 }
 
 TEST_F(FrameRoutineTest, AltF4OrACloseRequestRunsTheClosingScreen) {
+    PlugInClosingScreen(nullptr);
+    platform::harness::RequestClose(true);
+    EXPECT_NO_THROW(FinishFrame(0)) << "nothing to close with yet";
+    PlugInClosingScreen(ClosingScreen);
     const std::vector<std::vector<int>> closers = {{key::F4, key::LeftAlt}, {key::F4, key::RightAlt}, {}};
     for (const auto& keys : closers) {
         platform::harness::ReleaseAllKeys();

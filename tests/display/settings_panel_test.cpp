@@ -15,10 +15,10 @@
 #include "platform/audio.h"
 #include "platform/key_codes.h"
 #include "platform/testing/draw_recorder.h"
+#include "program/startup.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "game/game_state.h"
 #include "game/heron_wren.h"
 #include "orchard_game.h"
+#include "display/score_popups.h"
 #include "platform/graphics.h"
 #include "platform/graphics_png_io.h"
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
-#include "scores/popups.h"
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
 

@@ -13,10 +13,10 @@
 #include "game/heron_wren.h"
 #include "platform/key_codes.h"
 #include "platform/testing/harness.h"
+#include "program/closing_screen.h"
+#include "program/startup.h"
+#include "program/title_screen.h"
 #include "scores/scores.h"
-#include "shell/closing_screen.h"
-#include "shell/startup.h"
-#include "shell/title_screen.h"
 #include "support/framework_fixture.h"
 
 namespace {

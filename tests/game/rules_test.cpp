@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "display/display_setup.h"
+#include "display/score_popups.h"
 #include "game/game_state.h"
 #include "game/play_game.h"
 #include "shell/random.h"
-#include "scores/popups.h"
 
 namespace {
 

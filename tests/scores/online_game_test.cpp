@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/testing/harness.h"
+#include "program/title_screen.h"
 #include "scores/http_client.h"
 #include "scores/online.h"
 #include "scores/score_table.h"
@@ -24,7 +25,6 @@
 #include "shell/identity.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
-#include "shell/title_screen.h"
 #include "support/server_process.h"
 #include "support/temp_folder.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/harness.h"
+#include "display/score_popups.h"
 #include "platform/system.h"
+#include "platform/testing/harness.h"
 #include "scores/dates.h"
-#include "scores/popups.h"
 #include "scores/record_line.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"

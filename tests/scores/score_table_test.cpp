@@ -8,6 +8,7 @@
 
 #include "platform/testing/draw_recorder.h"
 #include "scores/dates.h"
+#include "scores/replay_links.h"
 #include "scores/score_table.h"
 #include "scores/score_table_parts.h"
 #include "screen_fixture.h"
@@ -220,3 +221,94 @@ TEST_F(ScoreTableTest, GraphScrollsWithinItsRange) {
 }
 
 }  // namespace
+
+// ---- Marks of kept replays ------------------------------------------------------
+
+TEST(ReplayMarkPlace, APointFindsTheRowWhoseMarkHoldsIt) {
+    // The marks stand left of the panel, one per row of 17 units from B - 579.
+    const PanelPlace at{940, 335, 1280, 950};
+    const struct {
+        float x, y;
+        int row;
+    } cases[] = {
+        {930, 950 - 579 + 8, 1},        {924, 950 - 579 + 1, 1},  {937.9f, 950 - 579 + 15.9f, 1},
+        {930, 950 - 579 + 17 + 8, 2},   {930, 950 - 579 + 17 * 24 + 8, 25},
+        {930, 950 - 579 + 0.5f, 0},     // the gap between rows
+        {923, 950 - 579 + 8, 0},        // left of the mark
+        {938, 950 - 579 + 8, 0},        // the panel itself
+        {950, 950 - 579 + 8, 0},        // on the row's name: that pins, it does not watch
+        {930, 950 - 579 + 17 * 25 + 8, 0},  // below the last row
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplayMarkRowAt(at, c.x, c.y), c.row) << c.x << "," << c.y;
+}
+
+class ReplayMarkTest : public ScoreTableTest {
+protected:
+    // Marks are dark squares of 14 units left of the panel.
+    static std::vector<int> MarkedRowTops() {
+        std::vector<int> tops;
+        for (const auto& d : Draws(DrawKind::Rect))
+            if (d.x == kPanelX - 16 && d.width == 14) tops.push_back(int(d.y));
+        return tops;
+    }
+    static int RowTop(int row) { return kBottom - 579 + 17 * (row - 1) + 1; }
+    void SetUp() override {
+        ScoreTableTest::SetUp();
+        AddOlder(300, "last game");
+        AddOlder(500, "best, later");
+        AddOlder(500, "best");
+        AddOlder(700, "other path", 1);
+        keptReplays = {{"best1", 0, 500, false}, {"last", 0, 300, true}};
+    }
+};
+
+TEST_F(ReplayMarkTest, OnlyRowsWithAKeptReplayAreMarked) {
+    Show();
+    // Falling score order, the newer of equal scores above: best later, best, last game.
+    EXPECT_EQ(MarkedRowTops(), (std::vector<int>{RowTop(2), RowTop(3)}));
+
+    keptReplays.clear();
+    platform::ClearRecordedDraws();
+    Show();
+    EXPECT_TRUE(MarkedRowTops().empty()) << "nothing kept, nothing drawn beside the table";
+
+    keptReplays = {{"best1", 0, 500, false}};
+    platform::ClearRecordedDraws();
+    Show(1, -1);
+    EXPECT_TRUE(MarkedRowTops().empty()) << "the online table is never marked";
+}
+
+TEST_F(ReplayMarkTest, APressOnAMarkAsksForItsReplayOnce) {
+    const struct {
+        const char* what;
+        int x, y;
+        const char* asked;
+    } cases[] = {
+        {"the best's mark", kPanelX - 9, RowTop(2) + 6, "best1"},
+        {"the last game's mark", kPanelX - 9, RowTop(3) + 6, "last"},
+        {"beside the later game of the best's score", kPanelX - 9, RowTop(1) + 6, ""},
+        {"on the best's name", kPanelX + 40, RowTop(2) + 6, ""},
+    };
+    for (const auto& c : cases) {
+        pointerX = c.x;
+        pointerY = c.y;
+        Show();
+        EXPECT_EQ(replayAskedFor, "") << c.what << ": pointing alone asks nothing";
+        platform::harness::SetMouseButton(1, true);
+        Show();
+        EXPECT_EQ(replayAskedFor, c.asked) << c.what;
+        replayAskedFor.clear();
+        Show();
+        EXPECT_EQ(replayAskedFor, "") << c.what << ": a held button asks once";
+        platform::harness::SetMouseButton(1, false);
+        Show();
+    }
+}
+
+TEST_F(ReplayMarkTest, PointingAtAMarkShowsItsRecord) {
+    pointerX = kPanelX - 9;
+    pointerY = RowTop(3) + 6;
+    Show();
+    ASSERT_NE(selectedRecord, nullptr);
+    EXPECT_EQ(selectedRecord->Name, "last game");
+}

@@ -7,9 +7,9 @@
 
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "program/program_entry.h"
 #include "scores/online.h"
 #include "shell/identity.h"
-#include "shell/program_entry.h"
 #include "support/temp_folder.h"
 
 namespace {

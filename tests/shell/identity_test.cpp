@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "program/title_screen.h"
 #include "shell/command_line.h"
 #include "shell/plugged_game.h"
-#include "shell/title_screen.h"
 #include "support/stand_in_identity.h"
 
 namespace {

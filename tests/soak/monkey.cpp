@@ -6,7 +6,7 @@
 #include "display/frame.h"
 #include "platform/key_codes.h"
 #include "platform/testing/harness.h"
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 namespace soak {
 namespace harness = platform::harness;

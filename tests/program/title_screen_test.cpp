@@ -1,4 +1,4 @@
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
 #include "scores/online.h"
+#include "scores/replay_links.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "shell/clock.h"
@@ -508,6 +509,42 @@ TEST_F(TitleScreenTest, TitleScreenReturnsOnEscape) {
     TitleScreen();
     EXPECT_EQ(platform::harness::PresentCount(), 3);
     EXPECT_TRUE(titleState.quitRequested);
+}
+
+TEST_F(TitleScreenTest, AClickOnARecordsMarkWatchesItsKeptGame) {
+    std::vector<int32_t> watchedScores;
+    PluggedGame standIn;
+    standIn.play = [this] { ++games; };
+    standIn.playRecording = [&](const Replay& replay, ReplayMode) {
+        watchedScores.push_back(replay.score);
+        return ReplayOutcome{};
+    };
+    PlugInGame(standIn);
+    Replay best = StartRecording();
+    best.score = 500;
+    ASSERT_TRUE(SaveReplay(BestReplayFile(0), best));
+    Scores record;
+    record.Score = 500;
+    record.Name = "Best";
+    localScores.push_back(record);
+    RefreshKeptReplays();
+    Frames(40);  // the panel slid in
+
+    // The panel's left edge at 800 wide is 1280 - 420; the first row's mark is left of it.
+    const float markX = 1280 - 420 - 9, rowY = 950 - 579 + 8;
+    PointAt(markX, rowY);
+    platform::harness::SetMouseButton(1, true);
+    Frames(2);
+    platform::harness::SetMouseButton(1, false);
+    Frames(2);
+    EXPECT_EQ(watchedScores, (std::vector<int32_t>{500}));
+    EXPECT_EQ(games, 0) << "watching is no game";
+
+    platform::harness::SetMouseButton(1, true);
+    PointAt(markX + 40, rowY);
+    platform::harness::SetMouseButton(1, false);
+    Frames(2);
+    EXPECT_EQ(watchedScores.size(), 1u) << "a click on the row itself pins it and watches nothing";
 }
 
 }  // namespace

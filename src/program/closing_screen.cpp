@@ -1,4 +1,4 @@
-#include "shell/closing_screen.h"
+#include "program/closing_screen.h"
 
 #include "display/assets.h"
 #include "display/display_state.h"

@@ -1,4 +1,4 @@
-#include "shell/replay_commands.h"
+#include "program/replay_commands.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,15 +9,16 @@
 #include "display/gif_capture.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "program/startup.h"
 #include "replays/replay_files.h"
 #include "replays/replay_keeping.h"
 #include "replays/replay_playback.h"
 #include "scores/online.h"
+#include "scores/scores.h"
 #include "shell/identity.h"
 #include "shell/log.h"
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ int RenderReplayCommand(const GifRequest& request, const std::string& baseFolder
     Settings[setting::Width] = request.scale > 0 ? recorded.virtualWidth : kGifDisplayWidth;
     Settings[setting::Height] = request.scale > 0 ? recorded.virtualHeight : kGifDisplayHeight;
     SetupDisplay();
+    LoadScores();
     if (displayFailed) {
         SayNoDisplay();
         platform::ShutdownPlatform();

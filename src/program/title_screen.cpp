@@ -1,4 +1,4 @@
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 #include <cstdint>
 
@@ -18,6 +18,7 @@
 #include "platform/key_codes.h"
 #include "replays/replay_playback.h"
 #include "scores/online.h"
+#include "scores/replay_links.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "shell/clock.h"
@@ -188,6 +189,8 @@ void ComeBackToTitle() {
     titleState.backFromGame = true;
     titleState.startLatch = true;
     titleState.slideIn = 0;
+    // The game just played, or a new best, may have been kept.
+    RefreshKeptReplays();
 }
 
 void PlayGameFromTitle(const Layout& l) {
@@ -215,6 +218,22 @@ void CheckWatchKey(const Layout& l) {
     std::string problem;
     if (!WatchBestRecording(currentGameMode, problem)) {
         AddNotification(problem, 1);
+        return;
+    }
+    ComeBackToTitle();
+}
+
+// A click on the mark beside a record of the local table watches its kept replay.
+void CheckMarkedRecordClick(const Layout& l) {
+    if (replayAskedFor.empty()) return;
+    const std::string file = replayAskedFor;
+    replayAskedFor.clear();
+    if (LoginFormHoldsKeys()) return;
+    LeaveTitle(l);
+    std::string problem;
+    if (!WatchRecordingFile(file, problem)) {
+        AddNotification(problem, 1);
+        RefreshKeptReplays();  // gone or spoilt since it was read: no mark that leads nowhere
         return;
     }
     ComeBackToTitle();
@@ -313,6 +332,7 @@ void TitleFrame() {
     DrawStartPrompt(l);
     CheckStart(l);
     CheckWatchKey(l);
+    CheckMarkedRecordClick(l);
 
     // Taken after the start check, so after a game the paths and logo slide in afresh.
     const int slideOffset = 800 - 25 * titleState.slideIn;
@@ -327,5 +347,6 @@ void TitleFrame() {
 
 void TitleScreen() {
     ResetTitleState();
+    RefreshKeptReplays();
     while (!titleState.quitRequested) TitleFrame();
 }

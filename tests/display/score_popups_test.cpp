@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "display/assets.h"
+#include "display/score_popups.h"
 #include "platform/graphics.h"
 #include "platform/testing/draw_recorder.h"
-#include "scores/popups.h"
 #include "shell/plugged_game.h"
 
 namespace {

@@ -12,8 +12,9 @@
 #include "display/frame.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/testing/harness.h"
 #include "platform/system.h"
+#include "platform/testing/harness.h"
+#include "program/startup.h"
 #include "scores/scramble.h"
 #include "shell/clock.h"
 #include "shell/identity.h"
@@ -21,7 +22,6 @@
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
-#include "shell/startup.h"
 #include "support/stand_in_identity.h"
 #include "support/temp_folder.h"
 

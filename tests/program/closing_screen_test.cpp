@@ -1,4 +1,4 @@
-#include "shell/closing_screen.h"
+#include "program/closing_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "display/frame.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/testing/harness.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
+#include "platform/testing/harness.h"
 #include "scores/scores.h"
 #include "shell/log.h"
 #include "shell/settings.h"

@@ -1,4 +1,4 @@
-#include "scores/popups.h"
+#include "display/score_popups.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "input/binding_box.h"
+#include "display/binding_box.h"
 
 #include <string>
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "display/assets.h"
+#include "display/binding_box.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "input/binding_box.h"
 #include "input/controls.h"
 #include "platform/graphics.h"
-#include "platform/testing/draw_recorder.h"
-#include "platform/testing/harness.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
+#include "platform/testing/draw_recorder.h"
+#include "platform/testing/harness.h"
 #include "support/framework_fixture.h"
 
 namespace {

@@ -1,18 +1,20 @@
-#include "shell/program_entry.h"
+#include "program/program_entry.h"
 
 #include <iostream>
 #include <string>
 
+#include "display/frame.h"
 #include "platform/graphics.h"
-#include "shell/closing_screen.h"
+#include "program/closing_screen.h"
+#include "program/replay_commands.h"
+#include "program/startup.h"
+#include "program/title_screen.h"
 #include "shell/command_line.h"
 #include "shell/identity.h"
 #include "shell/log.h"
-#include "shell/replay_commands.h"
-#include "shell/startup.h"
-#include "shell/title_screen.h"
 
 int Main(int argc, const char* const* argv) {
+    PlugInClosingScreen(ClosingScreen);
     std::string optionError;
     CommandLineRequest request;
     if (!ReadCommandLine(argc, argv, optionError, request)) {

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 #include <cstdint>
 
@@ -9,6 +9,7 @@
 #include "input/controls.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "program/title_screen.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
 #include "shell/clock.h"
@@ -18,7 +19,6 @@
 #include "shell/plugged_game.h"
 #include "shell/settings.h"
 #include "shell/setup_file.h"
-#include "shell/title_screen.h"
 
 namespace {
 
@@ -81,6 +81,7 @@ bool StartUp(const std::string& baseFolder) {
         ReportNoDisplay();
         return false;
     }
+    LoadScores();
 
     mouseGame = Identity().mouseGame;
     redefinablePlayers = Identity().redefinablePlayers;

@@ -1,5 +1,5 @@
+#include "program/title_screen.h"
 #include "shell/identity.h"
-#include "shell/title_screen.h"
 
 std::array<std::string, 100> AboutLines;
 
