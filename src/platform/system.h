@@ -50,6 +50,10 @@ std::string ReadablePath(const std::string& path);
 // The player's data home: $XDG_DATA_HOME when it is an absolute path, else
 // ~/.local/share; empty when there is no home folder at all.
 std::string UserDataHome();
+// Where the player's folder of that name is, in words for --help: the end of
+// a sentence that starts "Settings, scores, ... are kept in", wrapped to 80
+// columns, each line ending in a newline.
+std::string PlayerFilesHelp(const std::string& folderName);
 // Makes path and any missing parents, private to the player (0700); false
 // with the system's reason when it cannot, or cannot write there.
 bool MakeFolders(const std::string& path, std::string& why);

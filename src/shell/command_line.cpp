@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/system.h"
 #include "shell/identity.h"
 
 namespace {
@@ -240,10 +241,8 @@ std::string UsageText() {
            "  -h, --help                  show this help and exit\n"
            "  --version                   show the name and version and exit\n"
            "\n"
-           "Settings, scores, replays, screenshots and the log (Debug.txt) are kept in\n"
-           "the Files folder beside the program; an installed game keeps them in\n"
-           "$XDG_DATA_HOME/" + PlayerFolderName() + " (~/.local/share/" + PlayerFolderName() + " when\n"
-           "XDG_DATA_HOME is not set).\n"
+           "Settings, scores, replays, screenshots and the log (Debug.txt) are kept in\n" +
+           platform::PlayerFilesHelp(PlayerFolderName()) +
            "\n"
            "Exit codes: 0 closed normally, 1 no display could be opened, no folder\n"
            "for the player's files could be made, a replay is damaged or does not\n"

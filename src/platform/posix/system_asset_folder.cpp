@@ -84,6 +84,12 @@ std::string UserDataHome() {
     return homeFolder.empty() ? std::string() : homeFolder + "/.local/share";
 }
 
+std::string PlayerFilesHelp(const std::string& folderName) {
+    return "the Files folder beside the program; an installed game keeps them in\n"
+           "$XDG_DATA_HOME/" + folderName + " (~/.local/share/" + folderName + " when\n"
+           "XDG_DATA_HOME is not set).\n";
+}
+
 bool MakeFolders(const std::string& path, std::string& why) {
     if (path.empty()) {
         why = "no folder named";

@@ -98,6 +98,7 @@ void UseAssetFolder(const std::string&, const std::string&) {}
 std::string ReadablePath(const std::string& path) { return path; }
 void internal::MirrorAssetFolder(const std::string&) {}
 std::string UserDataHome() { return ""; }
+std::string PlayerFilesHelp(const std::string&) { return "the Files folder beside the program.\n"; }
 
 bool MakeFolders(const std::string& path, std::string& why) {
     std::error_code error;

@@ -177,6 +177,7 @@ void internal::MirrorAssetFolder(const std::string& relativePath) {
 }
 
 std::string UserDataHome() { return kPlayerFolder; }
+std::string PlayerFilesHelp(const std::string&) { return "the browser's storage for the page's site.\n"; }
 
 bool MakeFolders(const std::string& path, std::string& why) {
     std::error_code error;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const wchar_t* kPortableMarker = L"portable.txt";
+constexpr const char* kPortableMarker = "portable.txt";
 
 fs::path PathOf(const std::string& utf8) { return fs::path(win32::Wide(utf8)); }
 std::string Utf8Of(const fs::path& path) { return win32::Utf8(path.generic_wstring()); }
@@ -113,9 +113,9 @@ void internal::MirrorAssetFolder(const std::string& relativePath) {
 std::string UserDataHome() {
     const std::string program = ExecutableDir();
     const fs::path programFolder = PathOf(program);
+    const fs::path marker = programFolder / PathOf(kPortableMarker);
     std::error_code error;
-    if (!program.empty() && fs::is_regular_file(programFolder / kPortableMarker, error) && CanWriteIn(programFolder))
-        return program;
+    if (!program.empty() && fs::is_regular_file(marker, error) && CanWriteIn(programFolder)) return program;
     wchar_t* roaming = nullptr;
     std::string home;
     if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &roaming) == S_OK && roaming)
@@ -126,6 +126,12 @@ std::string UserDataHome() {
         if (appData && *appData) home = Utf8Of(fs::path(appData));
     }
     return home;
+}
+
+std::string PlayerFilesHelp(const std::string& folderName) {
+    return "the folder " + folderName + " beside the program while " + kPortableMarker + " is there and\n"
+           "that folder can be written to, else in %APPDATA%\\" + folderName + ". A build\n"
+           "run from its own folder keeps them in the Files folder beside it.\n";
 }
 
 bool MakeFolders(const std::string& path, std::string& why) {
