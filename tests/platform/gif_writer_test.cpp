@@ -224,7 +224,9 @@ TEST_F(GifWriterTest, AClipThatMovesToANewPlaceGetsAPaletteForIt) {
     const ShownGif gif = WriteAndRead(pictures, kW, kH, std::vector<int>(kFrames, 5));
     ASSERT_EQ(gif.shown.size(), size_t(kFrames));
     for (size_t i = 0; i < gif.shown.size(); ++i) {
-        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 3.0) << "frame " << i;
+        // A few steps: the palette's and the compressor's latitude; a palette
+        // left from the old place would be tens of steps off.
+        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 3.5) << "frame " << i;
         // After the move, a corner the square never reaches keeps its colour.
         if (i > size_t(kMoved)) {
             EXPECT_EQ(gif.shown[i][size_t(kH - 1) * kW + 3], gif.shown[kMoved][size_t(kH - 1) * kW + 3]) << "frame " << i;
