@@ -73,8 +73,8 @@ int Cost(const Latitude& l, size_t pixel, uint8_t index) {
 
 }  // namespace
 
-void LzwEncoder::Encode(uint8_t* indices, size_t count, int minCodeSize, const Latitude* latitude,
-                        std::vector<uint8_t>& out) {
+void LzwEncoder::Encode(const uint8_t* indices, uint8_t* taken, size_t count, int minCodeSize,
+                        const Latitude* latitude, std::vector<uint8_t>& out) {
     minCodeSize = std::clamp(minCodeSize, 2, 8);
     out.push_back(uint8_t(minCodeSize));
     const int clear = 1 << minCodeSize, end = clear + 1;
@@ -106,7 +106,7 @@ void LzwEncoder::Encode(uint8_t* indices, size_t count, int minCodeSize, const L
             current = codes_[slot];
             continue;
         }
-        if (latitude) {
+        if (latitude && taken) {
             // Else the longer string that leaves the pixel nearest its colour.
             int best = -1, bestCost = 1 << 30;
             for (int child = firstChild_[size_t(current)]; child >= 0; child = nextSibling_[size_t(child)]) {
@@ -118,7 +118,7 @@ void LzwEncoder::Encode(uint8_t* indices, size_t count, int minCodeSize, const L
             }
             if (best >= 0) {
                 current = best;
-                indices[i] = last_[size_t(best)];
+                taken[i] = last_[size_t(best)];
                 continue;
             }
         }
@@ -166,13 +166,12 @@ void LzwEncoder::Encode(uint8_t* indices, size_t count, int minCodeSize, const L
 }
 
 void LzwEncoder::Compress(const uint8_t* indices, size_t count, int minCodeSize, std::vector<uint8_t>& out) {
-    // Nothing is written to the indices without a latitude.
-    Encode(const_cast<uint8_t*>(indices), count, minCodeSize, nullptr, out);
+    Encode(indices, nullptr, count, minCodeSize, nullptr, out);
 }
 
 void LzwEncoder::CompressNear(uint8_t* indices, size_t count, int minCodeSize, const Latitude& latitude,
                               std::vector<uint8_t>& out) {
-    Encode(indices, count, minCodeSize, &latitude, out);
+    Encode(indices, indices, count, minCodeSize, &latitude, out);
 }
 
 }  // namespace gif

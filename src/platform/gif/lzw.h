@@ -21,7 +21,7 @@ struct Latitude {
     const uint32_t* colours = nullptr;  // the palette, 0xRRGGBB, holding every index the pixels have
     const uint32_t* wanted = nullptr;   // each pixel's true colour
     const int* own = nullptr;           // how far its nearest entry is from it
-    const int* kept = nullptr;          // how far what it shows already is, or -1 when it must be drawn
+    const int* kept = nullptr;          // how far what it shows already is, or -1 when that may not stay
     int near = 0;                       // an entry this far from the true colour may stand for it,
                                         // unless the palette holds the colour exactly
     int keepEntry = 255;                // the see-through entry
@@ -40,8 +40,10 @@ public:
                       std::vector<uint8_t>& out);
 
 private:
-    // Without a latitude, every pixel takes its own index.
-    void Encode(uint8_t* indices, size_t count, int minCodeSize, const Latitude* latitude, std::vector<uint8_t>& out);
+    // Without a latitude, every pixel takes its own index; with one, the
+    // indices taken go to `taken`.
+    void Encode(const uint8_t* indices, uint8_t* taken, size_t count, int minCodeSize, const Latitude* latitude,
+                std::vector<uint8_t>& out);
 
     // The strings seen so far: (prefix code << 8 | next index) + 1 to the
     // string's code, open addressing; 0 is an empty slot.
