@@ -32,9 +32,11 @@
 // channel (squared distance 108), or to leave what the viewer shows, where
 // that continues its string, and a full palette made anew once a frame's
 // pixels are served less than finely (squared distance 12): 31.6 MB
-// (31,622,181 bytes), error 1.04, 15.9 to 16.9 s (0.22 to 0.23) over two
-// runs; no pixel strays further from its true colour than that bound or its
-// nearest entry.
+// (31,622,181 bytes), error 1.04, 15.9, 16.9 and 18.4 s (0.22, 0.23 and
+// 0.25) over three runs on a machine busy with other builds, where the
+// writer before gave 15.4 and 17.6 s; the writer alone, fed the saved true
+// frames, takes 5.3 s against that writer's 3.3 s. No pixel strays further
+// from its true colour than that bound or its nearest entry.
 // Where the bytes go: the rock walls on both sides scroll past in detail and
 // change whole every frame, and the sea's waves change along every edge; of
 // the 76,800 pixels about 20,000 move by more than 12 steps a frame. More
