@@ -24,9 +24,25 @@
 // With the clip's palette made anew only for a new place, a full LZW table
 // kept while it serves, and whole-number shrinking: 37.1 MB (37,077,096
 // bytes), error 1.06, 16.1 s (0.22 of the playing time), on a busy machine
-// where the palette for each frame took 28.2 s. Where the bytes go: half
-// the picture (38,000 of 76,800 pixels) changes every frame as the world
-// scrolls, and even xz packs those pixels' entries only 40% tighter than LZW.
+// where the palette for each frame took 28.2 s. The game's pictures have
+// changed since: the same writer now gives 36.5 MB (36,458,330 bytes), error
+// 1.19, 15.4 to 17.6 s over two runs.
+//
+// With the compressor free to take an entry within about 6 steps of each
+// channel (squared distance 108), or to leave what the viewer shows, where
+// that continues its string, and a full palette made anew once a frame's
+// pixels are served less than finely (squared distance 12): 31.6 MB
+// (31,622,181 bytes), error 1.04, 15.9, 16.9 and 18.4 s (0.22, 0.23 and
+// 0.25) over three runs on a machine busy with other builds, where the
+// writer before gave 15.4 and 17.6 s; the writer alone, fed the saved true
+// frames, takes 5.3 s against that writer's 3.3 s. No pixel strays further
+// from its true colour than that bound or its nearest entry.
+// Where the bytes go: the rock walls on both sides scroll past in detail and
+// change whole every frame, and the sea's waves change along every edge; of
+// the 76,800 pixels about 20,000 move by more than 12 steps a frame. More
+// latitude buys little (the writer alone, fed the same true frames): 300
+// gives 29.6 MB at error 1.30, 600 gives 27.7 MB at 1.65; ImageMagick's 10.5 MB (one palette for the clip, measured on the
+// game's older pictures) is not within reach at an error of 1.13.
 //
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_replay_gif
 #include <benchmark/benchmark.h>

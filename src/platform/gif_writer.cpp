@@ -23,8 +23,17 @@ constexpr int kMostDelay = 65535;
 // gives its time to the next instead, so the clip keeps the game's speed.
 constexpr int kLeastDelay = 2;
 // A pixel further than this (squared, over the three channels) from its
-// nearest entry asks the palette for a colour nearer it.
+// nearest entry asks the palette for a colour nearer it. Once the palette is
+// full, one further than kFineDistance counts against it too: a full palette
+// is made anew sooner, which keeps the clip's colours close.
 constexpr int kPoorDistance = 3 * 3 * 3;
+constexpr int kFineDistance = 12;
+// Where the compressor's string goes on with an entry this far (squared)
+// from a pixel's true colour, or with what the viewer shows there when that
+// is as near, the pixel takes it instead of its nearest entry: about 6 steps
+// of each channel, too little to see on a moving picture, and a sprite that
+// moves away leaves nothing behind.
+constexpr int kNearDistance = 108;
 // Entries the first frame takes; the rest wait for colours to come.
 constexpr int kFirstColours = 128;
 // When more than this share of a frame's changed pixels are served poorly
@@ -79,8 +88,14 @@ struct internal::GifWriterState {
     std::vector<uint8_t> entries;  // the changed rectangle's palette entries
     std::vector<uint32_t> poor;    // its colours the palette served poorly, once a run
     size_t poorPixels = 0;         // how many pixels those runs hold
+    size_t coarsePixels = 0;       // how many pixels are further than kFineDistance
     size_t poorPerMilleWithNew = 0;  // their share just after the palette was last made anew
     std::vector<uint8_t> bytes;    // the frame's blocks
+    std::vector<uint8_t> packed;   // its compressed pixels
+    // Per pixel of the rectangle: its true colour, how far its nearest entry
+    // is from it, and how far what the viewer shows is (-1: too far to stay).
+    std::vector<uint32_t> wanted;
+    std::vector<int> own, kept;
 };
 
 namespace {
@@ -100,48 +115,59 @@ void MapRect(internal::GifWriterState& s, gif::ClipPalette& palette, const Rect&
     s.entries.resize(size_t(r.width) * size_t(r.height));
     s.poor.clear();
     s.poorPixels = 0;
+    s.coarsePixels = 0;
     const std::vector<uint32_t>& colours = palette.Colours();
     uint8_t* out = s.entries.data();
     for (int y = r.top; y < r.top + r.height; ++y) {
         const uint32_t* row = s.pending.data() + size_t(y) * size_t(s.width);
         uint32_t lastColour = ~row[r.left];
         uint8_t lastEntry = 0;
-        bool lastPoor = false;
+        bool lastPoor = false, lastCoarse = false;
         for (int x = r.left; x < r.left + r.width; ++x) {
             const uint32_t rgb = row[x] & 0xFFFFFFu;
             if (rgb != lastColour) {
                 lastColour = rgb;
                 lastEntry = palette.Nearest(rgb);
-                lastPoor = gif::ColourDistance(rgb, colours[lastEntry]) > kPoorDistance;
+                const int distance = gif::ColourDistance(rgb, colours[lastEntry]);
+                lastPoor = distance > kPoorDistance;
+                lastCoarse = distance > kFineDistance;
                 if (lastPoor) s.poor.push_back(rgb);
             }
             s.poorPixels += lastPoor ? 1 : 0;
+            s.coarsePixels += lastCoarse ? 1 : 0;
             *out++ = lastEntry;
         }
     }
 }
 
-// Entries of pixels the viewer already shows become see-through; the
-// rectangle shrinks to the pixels that change. Returns whether any does and
-// whether the frame uses an entry the global table does not hold.
-bool LeaveShown(internal::GifWriterState& s, gif::ClipPalette& palette, Rect& r, bool first, bool& needsOwnTable) {
+// What each pixel of the rectangle may show: its entry, another near its
+// colour, or nothing new where the viewer shows a colour near enough already.
+// The rectangle shrinks to the pixels that must be drawn. Returns whether any
+// must.
+bool Choose(internal::GifWriterState& s, const gif::ClipPalette& palette, Rect& r, bool first) {
     const std::vector<uint32_t>& colours = palette.Colours();
+    const size_t count = s.entries.size();
+    s.wanted.resize(count);
+    s.own.resize(count);
+    s.kept.resize(count);
     int left = r.width, right = -1, top = r.height, bottom = -1;
-    needsOwnTable = false;
+    size_t i = 0;
     for (int y = 0; y < r.height; ++y) {
-        uint8_t* row = s.entries.data() + size_t(y) * size_t(r.width);
         const size_t start = size_t(r.top + y) * size_t(s.width) + size_t(r.left);
         const uint32_t* shown = s.canvas.data() + start;
         const uint32_t* wanted = s.pending.data() + start;
-        for (int x = 0; x < r.width; ++x) {
-            // What the viewer shows stays when it is as near the picture as the entry.
-            if (!first && (colours[row[x]] == shown[x] ||
-                gif::ColourDistance(wanted[x], shown[x]) <= gif::ColourDistance(wanted[x], colours[row[x]]))) {
-                row[x] = gif::ClipPalette::kTransparent;
+        for (int x = 0; x < r.width; ++x, ++i) {
+            const int own = gif::ColourDistance(wanted[x], colours[s.entries[i]]);
+            const int kept = first ? -1 : gif::ColourDistance(wanted[x], shown[x]);
+            s.wanted[i] = wanted[x];
+            s.own[i] = own;
+            // What the viewer shows stays unless an entry is nearer; the
+            // compressor may also leave it where an entry as far would do.
+            s.kept[i] = kept <= (own == 0 ? 0 : std::max(own, kNearDistance)) ? kept : -1;
+            if (kept >= 0 && kept <= own) {
+                s.entries[i] = gif::ClipPalette::kTransparent;
                 continue;
             }
-            palette.MarkUsed(row[x], s.written);
-            needsOwnTable = needsOwnTable || palette.DiffersFromGlobal(row[x]);
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -152,12 +178,21 @@ bool LeaveShown(internal::GifWriterState& s, gif::ClipPalette& palette, Rect& r,
     // Keep only the rows and columns that change, in place.
     const int width = right - left + 1, height = bottom - top + 1;
     for (int y = 0; y < height; ++y) {
-        std::memmove(s.entries.data() + size_t(y) * size_t(width),
-                     s.entries.data() + size_t(top + y) * size_t(r.width) + size_t(left), size_t(width));
+        const size_t from = size_t(top + y) * size_t(r.width) + size_t(left), to = size_t(y) * size_t(width);
+        std::memmove(s.entries.data() + to, s.entries.data() + from, size_t(width));
+        std::memmove(s.wanted.data() + to, s.wanted.data() + from, size_t(width) * sizeof(uint32_t));
+        std::memmove(s.own.data() + to, s.own.data() + from, size_t(width) * sizeof(int));
+        std::memmove(s.kept.data() + to, s.kept.data() + from, size_t(width) * sizeof(int));
     }
     s.entries.resize(size_t(width) * size_t(height));
     r = Rect{r.left + left, r.top + top, width, height};
     return true;
+}
+
+// The pixels that count against the palette: those served poorly while it
+// can still grow, and those served less than finely once it is full.
+size_t Judged(const internal::GifWriterState& s) {
+    return s.palette.Colours().size() >= size_t(gif::ClipPalette::kMostColours) ? s.coarsePixels : s.poorPixels;
 }
 
 // Writes the pending frame: the part that changed since the file's last frame.
@@ -182,23 +217,37 @@ bool WritePending(internal::GifWriterState& s, std::string& error) {
         // Twice as many poor pixels as a palette made for the content left
         // (more colours than entries leave some) before another is made.
         const size_t poorWithNew = s.entries.size() * s.poorPerMilleWithNew / 1000 * 2;
-        if (!first && s.poorPixels > std::max({kLeastPoorForNewPalette, s.entries.size() / kPoorShareForNewPalette,
-                                               poorWithNew})) {
+        if (!first && Judged(s) > std::max({kLeastPoorForNewPalette, s.entries.size() / kPoorShareForNewPalette,
+                                            poorWithNew})) {
             s.palette.Renew(s.pending.data(), s.pending.size(), s.written);
             MapRect(s, s.palette, r);
-            s.poorPerMilleWithNew = s.poorPixels * 1000 / s.entries.size();
+            s.poorPerMilleWithNew = Judged(s) * 1000 / s.entries.size();
         }
-        changes = LeaveShown(s, s.palette, r, first, ownTable);
+        changes = Choose(s, s.palette, r, first);
     }
     if (!changes) {
         // Nothing a viewer would see changes: one see-through pixel holds the delay.
         r = Rect{0, 0, 1, 1};
         s.entries.assign(1, uint8_t(gif::ClipPalette::kTransparent));
     }
+    std::vector<uint8_t>& packed = s.packed;
+    packed.clear();
+    if (changes) {
+        const gif::Latitude latitude{s.palette.Colours().data(), s.wanted.data(), s.own.data(), s.kept.data(),
+                                     kNearDistance, gif::ClipPalette::kTransparent};
+        s.lzw.CompressNear(s.entries.data(), s.entries.size(), 8, latitude, packed);
+        for (uint8_t entry : s.entries) {
+            if (entry == gif::ClipPalette::kTransparent) continue;
+            s.palette.MarkUsed(entry, s.written);
+            ownTable = ownTable || s.palette.DiffersFromGlobal(entry);
+        }
+    } else {
+        s.lzw.Compress(s.entries.data(), s.entries.size(), 8, packed);
+    }
     gif::FrameBlock frame{r.left, r.top, r.width, r.height, std::max(s.pendingDelay, kLeastDelay),
                           ownTable ? &s.palette.Colours() : nullptr};
     gif::PutFrameStart(s.bytes, frame);
-    s.lzw.Compress(s.entries.data(), s.entries.size(), 8, s.bytes);
+    s.bytes.insert(s.bytes.end(), packed.begin(), packed.end());
     if (!Put(s, s.bytes)) return Fail(s, error, std::string("Could not write a GIF frame: ") + std::strerror(errno));
     // What the viewer shows now.
     const std::vector<uint32_t>& colours = s.palette.Colours();

@@ -4,8 +4,11 @@
 // (gif/clip_palette.h), made anew only when the game reaches a place whose
 // colours it cannot serve, with no dithering, so a colour that stays on
 // screen stays the same in the file; only the rectangle that a viewer sees
-// change is stored, with the pixels it already shows left transparent; a
-// frame exactly like the one before only lengthens that one's delay. No
+// change is stored, with the pixels it already shows left transparent;
+// where that packs tighter, a pixel may take another entry, or keep what it
+// shows, within about 6 steps of each channel of its true colour, never
+// further, so nothing a sprite leaves lingers. A frame exactly like the one
+// before only lengthens that one's delay. No
 // frame shows for less than 2 hundredths (browsers slow those down): a
 // shorter one gives way to the next, which takes its time. The file loops
 // forever.

@@ -224,11 +224,65 @@ TEST_F(GifWriterTest, AClipThatMovesToANewPlaceGetsAPaletteForIt) {
     const ShownGif gif = WriteAndRead(pictures, kW, kH, std::vector<int>(kFrames, 5));
     ASSERT_EQ(gif.shown.size(), size_t(kFrames));
     for (size_t i = 0; i < gif.shown.size(); ++i) {
-        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 3.0) << "frame " << i;
+        // A few steps: the palette's and the compressor's latitude; a palette
+        // left from the old place would be tens of steps off.
+        EXPECT_LE(MeanDistance(gif.shown[i], pictures[i]), 3.5) << "frame " << i;
         // After the move, a corner the square never reaches keeps its colour.
         if (i > size_t(kMoved)) {
             EXPECT_EQ(gif.shown[i][size_t(kH - 1) * kW + 3], gif.shown[kMoved][size_t(kH - 1) * kW + 3]) << "frame " << i;
         }
+    }
+}
+
+TEST_F(GifWriterTest, EveryPixelStaysNearItsTrueColour) {
+    // The writer may leave a pixel as the viewer shows it, or give it an
+    // entry near its colour, but never further than 10 steps of a channel:
+    // a colour that drifts a step a frame is redrawn before it strays, and a
+    // sprite, even one only a little darker than the sea, leaves nothing
+    // behind where it was.
+    constexpr int kW = 80, kH = 48, kFrames = 60, kMostSteps = 10;
+    struct Case {
+        const char* name;
+        uint32_t (*pixel)(int x, int y, int frame);
+    };
+    const Case cases[] = {
+        {"a sea that brightens a step a frame",
+         [](int x, int y, int f) {
+             return uint32_t(20 + f) << 16 | uint32_t(40 + y + f) << 8 | uint32_t(100 + x / 2 + f);
+         }},
+        {"a faint shadow crossing a still sea",
+         [](int x, int y, int f) {
+             const bool shadow = x >= f && x < f + 16 && y >= 16 && y < 32;
+             return uint32_t(20) << 16 | uint32_t(40 + y - (shadow ? 14 : 0)) << 8 | uint32_t(100 + x / 2);
+         }},
+        {"a bright sprite crossing a scrolling wave",
+         [](int x, int y, int f) {
+             const bool sprite = x >= f && x < f + 10 && y >= 20 && y < 30;
+             const int wave = ((y + f) / 3 + x / 6) % 4;
+             return sprite ? 0xF0C020u : uint32_t(30 + wave * 9) << 16 | uint32_t(60 + wave * 7) << 8 | uint32_t(140 - wave * 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<uint32_t>> pictures;
+        for (int f = 0; f < kFrames; ++f) {
+            std::vector<uint32_t> picture(size_t(kW) * kH);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) picture[size_t(y) * kW + size_t(x)] = 0xFF000000u | c.pixel(x, y, f);
+            pictures.push_back(picture);
+        }
+        const ShownGif gif = WriteAndRead(pictures, kW, kH, std::vector<int>(kFrames, 5));
+        ASSERT_EQ(gif.shown.size(), size_t(kFrames)) << c.name;
+        int worst = 0, worstFrame = 0;
+        for (size_t i = 0; i < gif.shown.size(); ++i) {
+            for (size_t p = 0; p < pictures[i].size(); ++p) {
+                const int distance = ChannelDistance(gif.shown[i][p], pictures[i][p]);
+                if (distance > worst) {
+                    worst = distance;
+                    worstFrame = int(i);
+                }
+            }
+        }
+        EXPECT_LE(worst, kMostSteps) << c.name << ", frame " << worstFrame;
     }
 }
 
