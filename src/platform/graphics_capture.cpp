@@ -33,7 +33,6 @@ struct KeptPresent {
     int maxPixels = 0;
     bool shownKept = false;  // picture holds the frame the window shows
     bool ready = false;      // the last present that was asked kept one
-    bool halvedPending = false;  // the back-end reads the kept frame halved after the present
     int width = 0, height = 0;
     std::vector<uint32_t> picture;
     std::vector<uint32_t> backBuffer;  // read-back space, kept between reads
@@ -69,8 +68,22 @@ void MakeSpread(Spread& spread, int from, int to) {
     }
 }
 
-// Shrinks the w x h picture in backBuffer to the kept size.
-bool Shrink(KeptPresent& k, int w, int h) {
+// Reads the back buffer and shrinks it within both limits, keeping its shape.
+bool ReadShrunk(KeptPresent& k) {
+    const gfx::Display& s = gfx::Screen();
+    const int w = s.pixelWidth, h = s.pixelHeight;
+    if (w <= 0 || h <= 0) return false;
+    k.backBuffer.resize(size_t(w) * size_t(h));
+    if (!gfx::ReadDisplayPixels(0, 0, w, h, k.backBuffer.data())) return false;
+    const double scale = std::min({1.0, double(std::max(k.maxWidth, 1)) / w,
+                                   std::sqrt(double(std::max(k.maxPixels, 1)) / (double(w) * h))});
+    k.width = std::clamp(int(w * scale + 1e-6), 1, w);
+    k.height = std::clamp(int(h * scale + 1e-6), 1, h);
+    k.picture.resize(size_t(k.width) * size_t(k.height));
+    if (k.width == w && k.height == h) {
+        for (size_t i = 0; i < k.picture.size(); ++i) k.picture[i] = k.backBuffer[i] | 0xFF000000u;
+        return true;
+    }
     MakeSpread(k.across, w, k.width);
     MakeSpread(k.down, h, k.height);
     // Down first, into one line of sums, then across; each output pixel is
@@ -106,29 +119,6 @@ bool Shrink(KeptPresent& k, int w, int h) {
     return true;
 }
 
-// Reads the back buffer and shrinks it within both limits, keeping its shape.
-bool ReadShrunk(KeptPresent& k) {
-    const gfx::Display& s = gfx::Screen();
-    const int w = s.pixelWidth, h = s.pixelHeight;
-    if (w <= 0 || h <= 0) return false;
-    const double scale = std::min({1.0, double(std::max(k.maxWidth, 1)) / w,
-                                   std::sqrt(double(std::max(k.maxPixels, 1)) / (double(w) * h))});
-    k.width = std::clamp(int(w * scale + 1e-6), 1, w);
-    k.height = std::clamp(int(h * scale + 1e-6), 1, h);
-    k.picture.resize(size_t(k.width) * size_t(k.height));
-    // Shrunk to half or less, the picture may start from the display halved
-    // by the back-end, read later: nearly the same averages, no wait here.
-    const bool halvable = w % 2 == 0 && h % 2 == 0 && k.width * 2 <= w && k.height * 2 <= h;
-    if (halvable && gfx::StartHalvedRead()) return k.halvedPending = true;
-    k.backBuffer.resize(size_t(w) * size_t(h));
-    if (!gfx::ReadDisplayPixels(0, 0, w, h, k.backBuffer.data())) return false;
-    if (k.width == w && k.height == h) {
-        for (size_t i = 0; i < k.picture.size(); ++i) k.picture[i] = k.backBuffer[i] | 0xFF000000u;
-        return true;
-    }
-    return Shrink(k, w, h);
-}
-
 }  // namespace
 
 namespace gfx {
@@ -142,23 +132,13 @@ void BeforeFrameDraws() {
 void AfterFrameDraws(bool drawn) {
     KeptPresent& k = Kept();
     if (drawn) k.shownKept = k.wanted && ReadShrunk(k);
-    if (k.wanted) k.ready = k.shownKept && !k.halvedPending;
+    if (k.wanted) k.ready = k.shownKept;
     k.wanted = false;
-}
-
-void FinishKeptPresent() {
-    KeptPresent& k = Kept();
-    if (!k.halvedPending) return;
-    k.halvedPending = false;
-    const Display& s = Screen();
-    const int w = s.pixelWidth / 2, h = s.pixelHeight / 2;
-    k.backBuffer.resize(size_t(w) * size_t(h));
-    k.shownKept = k.ready = FinishHalvedRead(k.backBuffer.data()) && Shrink(k, w, h);
 }
 
 void ForgetKeptPresent() {
     KeptPresent& k = Kept();
-    k.wanted = k.shownKept = k.ready = k.halvedPending = false;
+    k.wanted = k.shownKept = k.ready = false;
 }
 
 }  // namespace gfx

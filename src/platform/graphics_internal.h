@@ -248,16 +248,6 @@ void DestroyTexture(Texture* texture);
 int MaxTextureSide();
 // Reads display pixels as ARGB; false when nothing can be read.
 bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb);
-// Where reading pixels back waits for the frame's drawing (the browser's
-// WebGL), a kept frame is halved on the graphics card at the present (each
-// pixel the rounded average of a 2x2 block) and read once the frame is
-// handed over. StartHalvedRead is false on back-ends that read at once;
-// FinishHalvedRead gives the halved display as ARGB.
-bool StartHalvedRead();
-bool FinishHalvedRead(uint32_t* argb);
-// Such a back-end calls it after giving the browser the frame: a frame kept
-// at that present is read and shrunk now.
-void FinishKeptPresent();
 // The window's own pixels, lent to our filler: 32-bit XRGB rows, pitch bytes
 // apart, of which only the clip rectangle may be written.
 struct FillTarget {

@@ -41,9 +41,6 @@ bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
     return SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) == 0;
 }
 
-bool StartHalvedRead() { return false; }
-bool FinishHalvedRead(uint32_t*) { return false; }
-
 namespace {
 
 // The surface SDL's software renderer draws on, when it is a plain 32-bit

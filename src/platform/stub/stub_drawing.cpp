@@ -10,8 +10,6 @@ void UpdateTexture(Texture*, int, int, int, int, const uint32_t*) {}
 void DestroyTexture(Texture*) {}
 int MaxTextureSide() { return 0; }
 bool ReadDisplayPixels(int, int, int, int, uint32_t*) { return false; }
-bool StartHalvedRead() { return false; }
-bool FinishHalvedRead(uint32_t*) { return false; }
 bool HasFillTarget() { return false; }
 bool BorrowFillTarget(FillTarget&) { return false; }
 void ReturnFillTarget() {}

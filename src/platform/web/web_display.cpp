@@ -221,7 +221,6 @@ void Present(bool waitForRefresh) {
         web::YieldNow();
     }
     web::StartFrame();
-    gfx::FinishKeptPresent();
     frameStartAt = emscripten_get_now();
     gfx::dropDraws = false;
     internal::OnPresent();

@@ -27,11 +27,6 @@ struct WebDisplay {
     GLuint indexBuffer = 0;
     GLint screenSizeAt = -1;
     Texture white;  // untextured draws sample it
-    // The frame halved for reading back (web_halving.cpp), made when first asked.
-    GLuint halfProgram = 0;
-    GLint halfScreenSizeAt = -1, halfStepAt = -1;
-    GLuint halfTexture = 0, halfBuffer = 0;
-    int halfWidth = 0, halfHeight = 0;
     int width = 0, height = 0;  // the canvas's pixels, and the frame's
 };
 WebDisplay& Web();
@@ -40,13 +35,6 @@ WebDisplay& Web();
 void BindFrame();
 // Copies the frame onto the canvas (the browser shows it when we yield).
 void ShowFrame();
-// Draws the frame texture over the bound target's width x height with
-// program, whose vertex shader is the batch's.
-void DrawFrameTexture(GLuint program, GLint screenSizeAt, int width, int height);
-GLuint CompileProgram(const char* vertexSource, const char* fragmentSource);
-// The batch's vertex shader: pixel positions, texture coordinates, colours.
-extern const char* const kBatchVertexShader;
-void FreeHalvingObjects();
 bool MakeDrawingObjects();
 void FreeDrawingObjects();
 

@@ -8,7 +8,9 @@
 
 namespace platform::gfx {
 
-const char* const kBatchVertexShader = R"(
+namespace {
+
+constexpr const char* kVertexShader = R"(
 attribute vec2 position;
 attribute vec2 uv;
 attribute vec4 colour;
@@ -21,8 +23,6 @@ void main() {
     gl_Position = vec4(position.x / screenSize.x * 2.0 - 1.0, 1.0 - position.y / screenSize.y * 2.0, 0.0, 1.0);
 }
 )";
-
-namespace {
 
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
@@ -47,30 +47,6 @@ GLuint Compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GLuint CompileProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = 0;
-    if (vertex && fragment) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, 0, "position");
-        glBindAttribLocation(program, 1, "uv");
-        glBindAttribLocation(program, 2, "colour");
-        glLinkProgram(program);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vertex) glDeleteShader(vertex);
-    if (fragment) glDeleteShader(fragment);
-    return program;
-}
-
 WebDisplay& Web() {
     static WebDisplay display;
     return display;
@@ -78,8 +54,21 @@ WebDisplay& Web() {
 
 bool MakeDrawingObjects() {
     WebDisplay& web = Web();
-    web.program = CompileProgram(kBatchVertexShader, kFragmentShader);
-    if (!web.program) return false;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vertex || !fragment) return false;
+    web.program = glCreateProgram();
+    glAttachShader(web.program, vertex);
+    glAttachShader(web.program, fragment);
+    glBindAttribLocation(web.program, 0, "position");
+    glBindAttribLocation(web.program, 1, "uv");
+    glBindAttribLocation(web.program, 2, "colour");
+    glLinkProgram(web.program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(web.program, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
     glUseProgram(web.program);
     web.screenSizeAt = glGetUniformLocation(web.program, "screenSize");
     glUniform1i(glGetUniformLocation(web.program, "picture"), 0);
@@ -122,7 +111,6 @@ bool MakeDrawingObjects() {
 void FreeDrawingObjects() {
     WebDisplay& web = Web();
     if (!web.context) return;
-    FreeHalvingObjects();
     glDeleteFramebuffers(1, &web.frameBuffer);
     glDeleteTextures(1, &web.frameTexture);
     glDeleteTextures(1, &web.white.id);
@@ -142,18 +130,12 @@ void ShowFrame() {
     WebDisplay& web = Web();
     if (!web.context) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawFrameTexture(web.program, web.screenSizeAt, web.width, web.height);
-    BindFrame();
-}
-
-void DrawFrameTexture(GLuint program, GLint screenSizeAt, int width, int height) {
-    const WebDisplay& web = Web();
-    glViewport(0, 0, width, height);
-    glUseProgram(program);
-    glUniform2f(screenSizeAt, float(width), float(height));
+    glViewport(0, 0, web.width, web.height);
+    glUseProgram(web.program);
+    glUniform2f(web.screenSizeAt, float(web.width), float(web.height));
     glDisable(GL_BLEND);
     // The frame texture's rows run bottom up, the screen's top down.
-    const float w = float(width), h = float(height);
+    const float w = float(web.width), h = float(web.height);
     const float quad[4][4] = {{0, 0, 0, 1}, {w, 0, 1, 1}, {w, h, 1, 0}, {0, h, 0, 0}};
     struct Corner {
         float x, y, u, v;
@@ -170,6 +152,7 @@ void DrawFrameTexture(GLuint program, GLint screenSizeAt, int width, int height)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, web.frameTexture);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    BindFrame();
 }
 
 }  // namespace platform::gfx

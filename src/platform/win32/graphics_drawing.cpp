@@ -61,9 +61,6 @@ void DestroyTexture(Texture* texture) { delete win32::Soft(texture); }
 
 int MaxTextureSide() { return 0; }
 
-bool StartHalvedRead() { return false; }
-bool FinishHalvedRead(uint32_t*) { return false; }
-
 bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
     win32::Window& w = win32::TheWindow();
     if (!w.handle || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > w.width || y + height > w.height)
