@@ -202,8 +202,17 @@ void Present(bool waitForRefresh) {
     const bool drawn = gfx::FinishFrameDraws();
     gfx::AfterFrameDraws(drawn);
     if (drawn) gfx::ShowFrame();
-    // Counted for the page's tests and its frame-time figures.
-    EM_ASM({ Module["heronFrames"] = (Module["heronFrames"] || 0) + 1; });
+    // Counted for the page's tests and its frame-time figures. The page's
+    // bench sets heronFrameMs to a list: each frame's own time (since the
+    // last present's yield, less the time given to the browser) is added to it.
+    static double frameStartAt = 0;  // when the browser handed back control after the last present
+    const double now = emscripten_get_now();
+    const double ownMs = frameStartAt > 0 ? now - frameStartAt - web::YieldedMsSinceStartFrame() : -1;
+    EM_ASM({
+        Module["heronFrames"] = (Module["heronFrames"] || 0) + 1;
+        const times = Module["heronFrameMs"];
+        if (times && $0 >= 0 && times.length < 100000) times.push($0);
+    }, ownMs);
     // The browser shows the canvas only once we give it control: every
     // frame yields at least once, at the next display refresh when asked.
     if (waitForRefresh) {
@@ -212,6 +221,7 @@ void Present(bool waitForRefresh) {
         web::YieldNow();
     }
     web::StartFrame();
+    frameStartAt = emscripten_get_now();
     gfx::dropDraws = false;
     internal::OnPresent();
 }

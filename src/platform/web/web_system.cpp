@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 bool yielded = false;
+double yieldedMs = 0;  // time given to the browser since StartFrame
 
 // A real wait is a timer (the browser stretches short ones to 4 ms after a
 // few in a row, which the frame pacing absorbs); a bare yield is a task
@@ -52,7 +53,9 @@ namespace web {
 
 void YieldFor(int ms) {
     yielded = true;
+    const double before = emscripten_get_now();
     heron_yield(ms < 0 ? 0 : ms);
+    yieldedMs += emscripten_get_now() - before;
 }
 void YieldNow() { YieldFor(0); }
 void YieldUntilNextRefresh() {
@@ -60,7 +63,11 @@ void YieldUntilNextRefresh() {
     heron_wait_refresh();
 }
 bool YieldedSincePresent() { return yielded; }
-void StartFrame() { yielded = false; }
+double YieldedMsSinceStartFrame() { return yieldedMs; }
+void StartFrame() {
+    yielded = false;
+    yieldedMs = 0;
+}
 
 }  // namespace web
 

@@ -1,5 +1,7 @@
 // Textures and reading the frame back, through WebGL 1. The core's pixels
 // are ARGB words; WebGL 1 takes RGBA bytes, so every upload is converted.
+#include <emscripten.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -70,8 +72,12 @@ bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
     FlushBatch();
     BindFrame();
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    const double before = emscripten_get_now();
     // GL counts rows from the bottom.
     glReadPixels(x, web.height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The page's bench lists how long each read waited (heronReadMs).
+    EM_ASM({ const times = Module["heronReadMs"]; if (times && times.length < 100000) times.push($0); },
+           emscripten_get_now() - before);
     for (int row = 0; row < height; ++row) {
         const uint8_t* from = &rgba[size_t(height - 1 - row) * size_t(width) * 4];
         uint32_t* to = argb + size_t(row) * size_t(width);

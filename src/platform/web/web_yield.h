@@ -11,6 +11,9 @@ void YieldNow();
 void YieldUntilNextRefresh();
 // Whether any yield happened since StartFrame.
 bool YieldedSincePresent();
+// How long the yields since StartFrame gave the browser (a frame's own time
+// leaves it out).
+double YieldedMsSinceStartFrame();
 void StartFrame();
 
 }  // namespace platform::web
