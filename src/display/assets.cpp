@@ -19,6 +19,15 @@ platform::Handle logoImage = 0, communityLogoImage = 0;
 platform::Handle badgeSound = 0, badgeImage = 0;
 float fontFactor = 1, smallFontFactor = 1;
 
+void ResetAssets() {
+    namedFonts = {};
+    fontFamilies = {};
+    iconsSmooth = iconsCrisp = 0;
+    logoImage = communityLogoImage = 0;
+    badgeSound = badgeImage = 0;
+    fontFactor = smallFontFactor = 1;
+}
+
 namespace {
 
 constexpr int kSmoothedStyle = 4;

@@ -12,3 +12,6 @@ extern platform::Handle badgeSound, badgeImage;
 extern float fontFactor, smallFontFactor;
 
 void LoadCommonAssets();
+// Forgets every asset (their handles die with the display they were made
+// for), for a test that starts afresh.
+void ResetAssets();

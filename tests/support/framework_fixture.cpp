@@ -2,6 +2,7 @@
 
 #include "audio/effects.h"
 #include "audio/music.h"
+#include "display/assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
@@ -31,6 +32,7 @@ void ResetFramework() {
     ResetEffects();
     ResetDrawHelpers();
     ResetDisplayState();
+    ResetAssets();
     ResetGifCapture();
     ResetFrameState();
     ResetNotifications();
