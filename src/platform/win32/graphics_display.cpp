@@ -135,11 +135,17 @@ bool ChangeMode(int width, int height, int depth, int refresh) {
 }
 
 // The program's "DirectX 7" (its backup) is the processor's renderer, as on
-// the desktop; HERON_RENDERER=software asks for it from outside.
+// the desktop; HERON_RENDERER=software asks for it from outside (kept as the
+// reason for the log).
 bool OpenGlWanted() {
+    Platform& p = PlatformState();
+    if (p.backend == 2) return false;
     const char* asked = std::getenv("HERON_RENDERER");
-    if (asked && std::strcmp(asked, "software") == 0) return false;
-    return PlatformState().backend != 2;
+    if (asked && std::strcmp(asked, "software") == 0) {
+        p.lastError = "OpenGL refused by HERON_RENDERER=software";
+        return false;
+    }
+    return true;
 }
 
 HWND MakeWindow(bool fullscreen, int width, int height) {
