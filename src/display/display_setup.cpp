@@ -38,6 +38,18 @@ void UseBackend(int engine) {
     if (engine >= 0 && engine <= 2) Log(kLogLines[engine]);
 }
 
+// The driver asked for is a wish: a back-end that could not start it draws
+// with another, and the log names the one drawing, with the reason when a GPU
+// renderer was refused.
+void LogRenderer() {
+    const std::string renderer = platform::ActiveRendererName();
+    if (renderer.empty()) return;
+    std::string line = "\tDrawing with " + renderer;
+    const std::string why = platform::LastDisplayError();
+    if (renderer == "software" && Settings[setting::GFXEngine] != 2 && !why.empty()) line += " (" + why + ")";
+    Log(line);
+}
+
 // Full screen wants the deepest of 32, 24 and 16 bits that the display offers
 // at this size; without one the game runs in a window of the same size.
 int ChooseDepth() {
@@ -157,6 +169,7 @@ void SetupDisplay() {
     }
     displayFailed = false;
     if (!opened) FallBackToDefaultWindow();
+    LogRenderer();
 
     ChooseVirtualResolution();
     LoadCommonAssets();

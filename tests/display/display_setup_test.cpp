@@ -148,6 +148,8 @@ TEST_F(SetupDisplayTest, FirstSetupOpensAWindowAndLogsItsSteps) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
               (std::vector<std::string>{"", "-=-=-=-=-=-=-=-=-=-=-=-=-=-", "Applying Graphical Settings",
                                         "\tUsing OpenGL Driver", "\tResolution : 800x600,0"}));
+    // The driver asked for is a wish; the log names the renderer that opened.
+    EXPECT_TRUE(Contains(lines, "\tDrawing with " + platform::ActiveRendererName()));
     EXPECT_EQ(lines.back(), "-=-=-=-=-=-=-=-=-=-=-=-=-=-");
 }
 

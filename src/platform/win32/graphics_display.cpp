@@ -1,7 +1,8 @@
 // The Windows back-end: start-up, display modes, the window and the frame.
 // Its facilities and where each lives (docs/platform-layers.md):
 //   window and drawing  graphics_display.cpp, graphics_drawing.cpp (textures,
-//                       the draw list, the filler's pixels), soft_quads.cpp
+//                       the draw list, the filler's pixels); OpenGL through
+//                       WGL in gl_*.cpp, else soft_quads.cpp shown with GDI
 //   audio device        audio_device.cpp (waveOut)
 //   input events        input_events.cpp, window_pointer.cpp
 //   joysticks           input_joystick.cpp (winmm)
@@ -9,10 +10,11 @@
 //   files and folders   system_atomic_file.cpp, system_folders.cpp
 //   TCP, host look-up   system_tcp.cpp, system_host_lookup.cpp (Winsock)
 //   memory, threads     system_process.cpp
-// The picture is drawn on the processor and shown with GDI.
 #include "platform/win32/win32_display.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -20,6 +22,7 @@
 #include "platform/input_state.h"
 #include "platform/internal.h"
 #include "platform/system.h"
+#include "platform/win32/gl_display.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/wide_text.h"
 
@@ -35,6 +38,7 @@ struct Platform {
     std::vector<DisplayMode> modes;
     bool modesRead = false;
     bool plainRendererWanted = false;
+    int backend = 0;  // the program's number: 0 OpenGL, 1 DirectX 9, 2 DirectX 7
 };
 
 Platform& PlatformState() {
@@ -98,7 +102,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
-            ShowPicture(dc);
+            if (win32::GlDrawing())
+                win32::ShowGlFrame();
+            else
+                ShowPicture(dc);
             EndPaint(window, &paint);
             return 0;
         }
@@ -125,6 +132,32 @@ bool ChangeMode(int width, int height, int depth, int refresh) {
     if (ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL) return true;
     mode.dmFields &= ~DWORD(DM_DISPLAYFREQUENCY);
     return ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
+// The program's "DirectX 7" (its backup) is the processor's renderer, as on
+// the desktop; HERON_RENDERER=software asks for it from outside (kept as the
+// reason for the log).
+bool OpenGlWanted() {
+    Platform& p = PlatformState();
+    if (p.backend == 2) return false;
+    const char* asked = std::getenv("HERON_RENDERER");
+    if (asked && std::strcmp(asked, "software") == 0) {
+        p.lastError = "OpenGL refused by HERON_RENDERER=software";
+        return false;
+    }
+    return true;
+}
+
+HWND MakeWindow(bool fullscreen, int width, int height) {
+    const DWORD style = fullscreen ? WS_POPUP : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    RECT frame{0, 0, width, height};
+    AdjustWindowRect(&frame, style, FALSE);
+    const int outerW = frame.right - frame.left, outerH = frame.bottom - frame.top;
+    const int x = fullscreen ? 0 : std::max(0, (GetSystemMetrics(SM_CXSCREEN) - outerW) / 2);
+    const int y = fullscreen ? 0 : std::max(0, (GetSystemMetrics(SM_CYSCREEN) - outerH) / 2);
+    return CreateWindowExW(fullscreen ? WS_EX_TOPMOST : 0, kWindowClass,
+                           win32::WideFromLatin1(gfx::Screen().caption).c_str(), style, x, y, outerW, outerH,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -198,9 +231,11 @@ bool FullscreenModeExists(int width, int height, int depth) {
     });
 }
 
-// One renderer only: the processor's.
-void SelectBackend(int) {}
-std::string ActiveRendererName() { return win32::TheWindow().handle ? "software" : ""; }
+void SelectBackend(int gfxEngine) { PlatformState().backend = (gfxEngine >= 0 && gfxEngine <= 2) ? gfxEngine : 0; }
+std::string ActiveRendererName() {
+    if (!win32::TheWindow().handle) return "";
+    return win32::GlDrawing() ? "opengl" : "software";
+}
 
 bool OpenDisplay(int width, int height, int depth, int refresh) {
     Platform& p = PlatformState();
@@ -212,14 +247,18 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     gfx::Display& s = gfx::Screen();
     win32::Window& w = win32::TheWindow();
     w.fullscreen = depth > 0 && ChangeMode(width, height, depth, refresh);
-    DWORD style = w.fullscreen ? WS_POPUP : (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    RECT frame{0, 0, width, height};
-    AdjustWindowRect(&frame, style, FALSE);
-    const int outerW = frame.right - frame.left, outerH = frame.bottom - frame.top;
-    const int x = w.fullscreen ? 0 : std::max(0, (GetSystemMetrics(SM_CXSCREEN) - outerW) / 2);
-    const int y = w.fullscreen ? 0 : std::max(0, (GetSystemMetrics(SM_CYSCREEN) - outerH) / 2);
-    w.handle = CreateWindowExW(w.fullscreen ? WS_EX_TOPMOST : 0, kWindowClass, win32::WideFromLatin1(s.caption).c_str(),
-                               style, x, y, outerW, outerH, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    w.handle = MakeWindow(w.fullscreen, width, height);
+    // Why OpenGL did not start stays here for the log, on a display that opened.
+    p.lastError.clear();
+    if (w.handle && OpenGlWanted()) {
+        std::string why;
+        if (!win32::StartGl(w.handle, width, height, why)) {
+            p.lastError = "OpenGL could not start: " + why;
+            // A window keeps its first pixel format: GDI gets a new one.
+            DestroyWindow(w.handle);
+            w.handle = MakeWindow(w.fullscreen, width, height);
+        }
+    }
     if (!w.handle) {
         KeepError("The window could not open");
         if (w.fullscreen) ChangeDisplaySettingsW(nullptr, 0);
@@ -230,13 +269,13 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     SetForegroundWindow(w.handle);
     w.width = width;
     w.height = height;
-    w.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
+    if (!win32::GlDrawing()) w.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
     s.pixelWidth = width;
     s.pixelHeight = height;
     UpdateScale();
     s.pixelShift = 0;  // pixels are covered by their centres, as OpenGL does
     s.plainRenderer = p.plainRendererWanted;
-    s.fillsTurnedImages = !s.plainRenderer;
+    s.fillsTurnedImages = !s.plainRenderer && !win32::GlDrawing();
     const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     s.white = gfx::MakeTexture(2, 2, white, false);
     return true;
@@ -252,6 +291,7 @@ void CloseDisplay() {
     gfx::FreeAllFonts();
     if (s.white) gfx::DestroyTexture(s.white);
     s.white = nullptr;
+    win32::StopGl();
     if (w.handle) DestroyWindow(w.handle);
     if (w.fullscreen) ChangeDisplaySettingsW(nullptr, 0);
     w = win32::Window{};
@@ -301,7 +341,9 @@ void Present(bool waitForRefresh) {
     gfx::BeforeFrameDraws();
     const bool drawn = w.handle && gfx::FinishFrameDraws();
     gfx::AfterFrameDraws(drawn);
-    if (drawn) {
+    if (drawn && win32::GlDrawing()) {
+        win32::ShowGlFrame();
+    } else if (drawn) {
         HDC dc = GetDC(w.handle);
         ShowPicture(dc);
         ReleaseDC(w.handle, dc);

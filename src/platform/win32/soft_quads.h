@@ -13,6 +13,8 @@ struct SoftTexture {
     int width = 0, height = 0;
     std::vector<uint32_t> argb;
     bool filtered = false;  // bilinear sampling, else the nearest texel
+    // When OpenGL draws the window the picture lives there instead of in argb.
+    unsigned glName = 0;
 };
 
 struct SoftTarget {
