@@ -38,15 +38,14 @@ void UseBackend(int engine) {
     if (engine >= 0 && engine <= 2) Log(kLogLines[engine]);
 }
 
-// The driver asked for is a wish: a back-end that could not start it draws
-// with another, and the log names the one drawing, with the reason when a GPU
-// renderer was refused.
-void LogRenderer() {
-    const std::string renderer = platform::ActiveRendererName();
-    if (renderer.empty()) return;
-    std::string line = "\tDrawing with " + renderer;
+// The driver asked for is a wish: a back-end that could not start a GPU
+// renderer draws on the processor, and only then does the log say so, with
+// the reason; a log of a setup that went as asked stays as it always was.
+void LogFallBackRenderer() {
+    if (platform::ActiveRendererName() != "software" || Settings[setting::GFXEngine] == 2) return;
+    std::string line = "\tDrawing with software";
     const std::string why = platform::LastDisplayError();
-    if (renderer == "software" && Settings[setting::GFXEngine] != 2 && !why.empty()) line += " (" + why + ")";
+    if (!why.empty()) line += " (" + why + ")";
     Log(line);
 }
 
@@ -169,7 +168,7 @@ void SetupDisplay() {
     }
     displayFailed = false;
     if (!opened) FallBackToDefaultWindow();
-    LogRenderer();
+    LogFallBackRenderer();
 
     ChooseVirtualResolution();
     LoadCommonAssets();

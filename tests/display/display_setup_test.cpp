@@ -148,8 +148,11 @@ TEST_F(SetupDisplayTest, FirstSetupOpensAWindowAndLogsItsSteps) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
               (std::vector<std::string>{"", "-=-=-=-=-=-=-=-=-=-=-=-=-=-", "Applying Graphical Settings",
                                         "\tUsing OpenGL Driver", "\tResolution : 800x600,0"}));
-    // The driver asked for is a wish; the log names the renderer that opened.
-    EXPECT_TRUE(Contains(lines, "\tDrawing with " + platform::ActiveRendererName()));
+    // The driver asked for is a wish; the log names the processor only when it draws instead of a GPU.
+    const bool fellBack = platform::ActiveRendererName() == "software";
+    EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("\tDrawing with software", 0) == 0; }),
+              fellBack);
     EXPECT_EQ(lines.back(), "-=-=-=-=-=-=-=-=-=-=-=-=-=-");
 }
 
