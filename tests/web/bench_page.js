@@ -6,7 +6,7 @@
 // A bench: it reports, it asserts nothing about speed.
 //   node bench_page.js URL [SECONDS_PER_SCENE]
 // The last line is the figures as JSON, for scripts/bench-web.
-const { chromium } = require("playwright-core");
+const { openBrowserPage } = require("./browser");
 
 const [url, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 5);
@@ -58,12 +58,7 @@ async function measure(page, name, keepGoing) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.HERON_CHROMIUM || "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"],
-  });
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
-  const page = await context.newPage();
+  const { browser, page } = await openBrowserPage();
   const all = [];
   try {
     await page.goto(url);

@@ -6,7 +6,7 @@
 // for the server to list it; after a reload the score is still on the title.
 //   node online_test.js URL OUT_FOLDER
 // Exits 1 with the reason on the first check that fails.
-const { chromium } = require("playwright-core");
+const { openBrowserPage } = require("./browser");
 const path = require("path");
 
 const [url, out] = process.argv.slice(2);
@@ -66,13 +66,7 @@ async function waitForTitle(page) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.HERON_CHROMIUM || "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"],
-  });
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
-  const page = await context.newPage();
-  page.on("pageerror", (error) => check(false, "no error on the page: " + error.message));
+  const { browser, page } = await openBrowserPage((error) => check(false, "no error on the page: " + error.message));
   const answered = [];
   page.on("response", (response) => answered.push(new URL(response.url()).pathname + " " + response.status()));
   const asked = (pattern) => answered.some((line) => pattern.test(line));

@@ -4,7 +4,7 @@
 // a reload.
 //   node page_test.js URL OUT_FOLDER
 // Exits 1 with the reason on the first check that fails.
-const { chromium } = require("playwright-core");
+const { openBrowserPage } = require("./browser");
 const fs = require("fs");
 const path = require("path");
 
@@ -32,13 +32,7 @@ async function open(page) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.HERON_CHROMIUM || "/usr/bin/chromium",
-    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"],
-  });
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
-  const page = await context.newPage();
-  page.on("pageerror", (error) => check(false, "no error on the page: " + error.message));
+  const { browser, page } = await openBrowserPage((error) => check(false, "no error on the page: " + error.message));
   try {
     const firstFrameMs = await open(page);
     console.log(`first frame ${firstFrameMs} ms after opening the page`);
