@@ -13,6 +13,15 @@ if(NOT EMSCRIPTEN)
 endif()
 include(ExternalProject)
 
+# Debian's emcc finds its JavaScript helpers (acorn and others) through
+# NODE_PATH when it links; the build sets it, so a plain `cmake --build` works.
+set(HERON_NODE_PATH "$ENV{NODE_PATH}")
+if(NOT HERON_NODE_PATH)
+  set(HERON_NODE_PATH /usr/share/nodejs)
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${HERON_NODE_PATH})
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${HERON_NODE_PATH})
+
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 include(${CMAKE_SOURCE_DIR}/cmake/shared_libraries.cmake)
