@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
         testing_support::ResetFramework();
         PlugInIdentity(HeronWrenIdentity());  // the reset plugs the tests' stand-in
         PlugInGame(HeronWrenGame());          // and leaves no game plugged in
+        PlugInClosingScreen(ClosingScreen);   // as the program's entry does: Alt+F4 ends a session
         harness::UseManualClock(clock);
         harness::ThrowOnExit(true);
         harness::SetFrameHook(onFrame);
