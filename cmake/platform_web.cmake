@@ -102,7 +102,7 @@ function(heron_web_game target main library data stamp title)
     "-sASYNCIFY_IMPORTS=['heron_yield','heron_fetch','heron_sync_files']"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sENVIRONMENT=web -sMODULARIZE=0 -sEXIT_RUNTIME=0
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
     --pre-js ${HERON_WEB_PAGE_DIR}/pre.js)

@@ -112,11 +112,12 @@ void Drop(Ring& ring) {
     ring.frames.pop_front();
 }
 
-void KeepInRing(Ring& ring) {
+// False when the asked frame has not come (yet).
+bool KeepInRing(Ring& ring) {
     std::shared_ptr<GifFrame> frame = FreshFrame(ring);
     if (!platform::TakeKeptPresent(frame->argb, frame->width, frame->height)) {
         ring.spares.push_back(std::move(frame));
-        return;
+        return false;
     }
     frame->ms = ring.askedMs;
     // A new display size starts the ring afresh.
@@ -129,6 +130,7 @@ void KeepInRing(Ring& ring) {
            platform::ElapsedMs(ring.frames.front()->ms, ring.askedMs) > kRecentMs) {
         Drop(ring);
     }
+    return true;
 }
 
 GifFrameWatcher& Watcher() {
@@ -147,15 +149,18 @@ void WriteToFile(OfflineFile& file) {
     }
 }
 
-// The frame kept at the last present goes where frames go now.
+// The frame kept at the last present goes where frames go now. The ring's
+// frame may come a few presents late (it carries the time it was asked at);
+// a file's frames come at once, in order.
 void TakeAskedFrame(Ring& ring) {
     if (!ring.asked) return;
-    ring.asked = false;
     if (Offline()) {
+        ring.asked = false;
         WriteToFile(*Offline());
-    } else {
-        KeepInRing(ring);
+        return;
     }
+    if (!KeepInRing(ring) && platform::KeptPresentOnItsWay()) return;
+    ring.asked = false;
 }
 
 // Each frame's delay from the clock: the time to the next frame, rounded
@@ -227,11 +232,11 @@ void PassFrameToGif() {
         return;
     }
     if (ring.held) return;
-    if (++ring.presentsSinceAsked < kPresentsPerGifFrame) return;
+    if (++ring.presentsSinceAsked < kPresentsPerGifFrame || ring.asked) return;
     ring.presentsSinceAsked = 0;
     ring.asked = true;
     ring.askedMs = RingClockMs(ring);
-    platform::KeepNextPresent(kMostGifWidth, kMostGifPixels);
+    platform::KeepNextPresentLate(kMostGifWidth, kMostGifPixels);
 }
 
 void CaptureGifFrame() { PassFrameToGif(); }

@@ -139,6 +139,13 @@ void FreePixmap(Handle pixmap);
 // pixel the average of the area it covers). Costs one read-back of a drawn
 // frame; a frame the window already shows, kept before, costs nothing.
 void KeepNextPresent(int maxWidth, int maxPixels);
+// The same for a copy that may come some presents later: where the renderer
+// can, the frame is read without waiting for the GPU to finish drawing it
+// (a browser's WebGL 2), so keeping frames costs the frame rate nothing.
+// While it is on its way KeptPresentOnItsWay is true and TakeKeptPresent
+// gives it once it has come; elsewhere it is KeepNextPresent.
+void KeepNextPresentLate(int maxWidth, int maxPixels);
+bool KeptPresentOnItsWay();
 // Nobody will look at the coming frame (a GIF keeps only some frames of a
 // recording): its draws are dropped, and the next present shows a cleared
 // frame and ends the dropping.

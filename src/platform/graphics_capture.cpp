@@ -3,7 +3,8 @@
 // drawn and before it is shown. A frame exactly like the one the window shows
 // is not drawn again (graphics_batch.cpp); when that one was kept, its copy
 // stands for the new frame too, so keeping frames of a still screen costs
-// neither drawing nor reading.
+// neither drawing nor reading. Where the renderer can, a copy that may come
+// late is read without waiting for the GPU and shrunk when it has come.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -33,11 +34,17 @@ struct KeptPresent {
     int maxPixels = 0;
     bool shownKept = false;  // picture holds the frame the window shows
     bool ready = false;      // the last present that was asked kept one
+    bool late = false;       // the copy asked for may come some presents later
+    bool onItsWay = false;   // a read started without waiting has not come yet
+    bool drawnSinceRead = false;  // the window shows a newer frame than the one on its way
     int width = 0, height = 0;
     std::vector<uint32_t> picture;
     std::vector<uint32_t> backBuffer;  // read-back space, kept between reads
     Spread across, down;
     std::vector<uint32_t> line;  // one shrunk line's sums
+    // The seams' stand-in for a late read: the frame, and presents to wait.
+    int heldPresents = 0, heldWidth = 0, heldHeight = 0;
+    std::vector<uint32_t> held;
 };
 
 KeptPresent& Kept() {
@@ -68,13 +75,8 @@ void MakeSpread(Spread& spread, int from, int to) {
     }
 }
 
-// Reads the back buffer and shrinks it within both limits, keeping its shape.
-bool ReadShrunk(KeptPresent& k) {
-    const gfx::Display& s = gfx::Screen();
-    const int w = s.pixelWidth, h = s.pixelHeight;
-    if (w <= 0 || h <= 0) return false;
-    k.backBuffer.resize(size_t(w) * size_t(h));
-    if (!gfx::ReadDisplayPixels(0, 0, w, h, k.backBuffer.data())) return false;
+// Shrinks the w x h frame in backBuffer within both limits, keeping its shape.
+void Shrink(KeptPresent& k, int w, int h) {
     const double scale = std::min({1.0, double(std::max(k.maxWidth, 1)) / w,
                                    std::sqrt(double(std::max(k.maxPixels, 1)) / (double(w) * h))});
     k.width = std::clamp(int(w * scale + 1e-6), 1, w);
@@ -82,7 +84,7 @@ bool ReadShrunk(KeptPresent& k) {
     k.picture.resize(size_t(k.width) * size_t(k.height));
     if (k.width == w && k.height == h) {
         for (size_t i = 0; i < k.picture.size(); ++i) k.picture[i] = k.backBuffer[i] | 0xFF000000u;
-        return true;
+        return;
     }
     MakeSpread(k.across, w, k.width);
     MakeSpread(k.down, h, k.height);
@@ -116,7 +118,51 @@ bool ReadShrunk(KeptPresent& k) {
             out[x] = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
     }
+}
+
+// Reads the back buffer now and shrinks it.
+bool ReadShrunk(KeptPresent& k) {
+    const gfx::Display& s = gfx::Screen();
+    const int w = s.pixelWidth, h = s.pixelHeight;
+    if (w <= 0 || h <= 0) return false;
+    k.backBuffer.resize(size_t(w) * size_t(h));
+    if (!gfx::ReadDisplayPixels(0, 0, w, h, k.backBuffer.data())) return false;
+    Shrink(k, w, h);
     return true;
+}
+
+// A read that may come late: the back-end's, or the seams' stand-in.
+bool StartLateRead(KeptPresent& k) {
+    if (seams::lateReadPresents <= 0) return gfx::StartDisplayRead();
+    const gfx::Display& s = gfx::Screen();
+    k.heldWidth = s.pixelWidth;
+    k.heldHeight = s.pixelHeight;
+    if (k.heldWidth <= 0 || k.heldHeight <= 0) return false;
+    k.held.resize(size_t(k.heldWidth) * size_t(k.heldHeight));
+    k.heldPresents = seams::lateReadPresents;
+    return gfx::ReadDisplayPixels(0, 0, k.heldWidth, k.heldHeight, k.held.data());
+}
+
+gfx::DisplayRead FinishLateRead(KeptPresent& k, int& w, int& h) {
+    if (seams::lateReadPresents <= 0) return gfx::FinishDisplayRead(k.backBuffer, w, h);
+    if (k.heldPresents > 0) return gfx::DisplayRead::OnItsWay;
+    k.backBuffer = k.held;
+    w = k.heldWidth;
+    h = k.heldHeight;
+    return gfx::DisplayRead::Done;
+}
+
+// Takes the read on its way if it has come.
+void CollectLateRead(KeptPresent& k) {
+    if (!k.onItsWay) return;
+    int w = 0, h = 0;
+    const gfx::DisplayRead read = FinishLateRead(k, w, h);
+    if (read == gfx::DisplayRead::OnItsWay) return;
+    k.onItsWay = false;
+    if (read == gfx::DisplayRead::Lost || w <= 0 || h <= 0) return;
+    Shrink(k, w, h);
+    k.ready = true;
+    k.shownKept = !k.drawnSinceRead;
 }
 
 }  // namespace
@@ -131,6 +177,15 @@ void BeforeFrameDraws() {
 
 void AfterFrameDraws(bool drawn) {
     KeptPresent& k = Kept();
+    if (drawn) k.drawnSinceRead = true;
+    if (k.heldPresents > 0) --k.heldPresents;
+    if (drawn && k.wanted && k.late && !k.onItsWay && StartLateRead(k)) {
+        k.onItsWay = true;
+        k.drawnSinceRead = false;
+        k.shownKept = false;
+        k.wanted = false;
+        return;
+    }
     if (drawn) k.shownKept = k.wanted && ReadShrunk(k);
     if (k.wanted) k.ready = k.shownKept;
     k.wanted = false;
@@ -138,14 +193,19 @@ void AfterFrameDraws(bool drawn) {
 
 void ForgetKeptPresent() {
     KeptPresent& k = Kept();
-    k.wanted = k.shownKept = k.ready = false;
+    if (k.onItsWay) gfx::DropDisplayRead();
+    k.wanted = k.shownKept = k.ready = k.onItsWay = false;
 }
 
 }  // namespace gfx
 
 void KeepNextPresent(int maxWidth, int maxPixels) {
     KeptPresent& k = Kept();
+    // A copy still on its way was asked for an earlier frame: this ask wins.
+    if (k.onItsWay) gfx::DropDisplayRead();
+    k.onItsWay = false;
     k.wanted = DisplayIsOpen();
+    k.late = false;
     // A copy made within other limits does not stand for the frame.
     if (maxWidth != k.maxWidth || maxPixels != k.maxPixels) k.shownKept = false;
     k.maxWidth = maxWidth;
@@ -153,8 +213,20 @@ void KeepNextPresent(int maxWidth, int maxPixels) {
     k.ready = false;
 }
 
+void KeepNextPresentLate(int maxWidth, int maxPixels) {
+    KeepNextPresent(maxWidth, maxPixels);
+    Kept().late = true;
+}
+
+bool KeptPresentOnItsWay() {
+    KeptPresent& k = Kept();
+    CollectLateRead(k);
+    return k.onItsWay;
+}
+
 bool TakeKeptPresent(std::vector<uint32_t>& argb, int& width, int& height) {
     KeptPresent& k = Kept();
+    CollectLateRead(k);
     if (!k.ready) return false;
     k.ready = false;
     argb.assign(k.picture.begin(), k.picture.end());

@@ -248,6 +248,14 @@ void DestroyTexture(Texture* texture);
 int MaxTextureSide();
 // Reads display pixels as ARGB; false when nothing can be read.
 bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb);
+// A read of the whole display that does not wait for the GPU: started at a
+// present, its pixels (ARGB, top row first) taken some presents later.
+// StartDisplayRead is false where the renderer cannot read that way; one
+// read is on its way at a time.
+bool StartDisplayRead();
+enum class DisplayRead { OnItsWay, Done, Lost };
+DisplayRead FinishDisplayRead(std::vector<uint32_t>& argb, int& width, int& height);
+void DropDisplayRead();
 // The window's own pixels, lent to our filler: 32-bit XRGB rows, pitch bytes
 // apart, of which only the clip rectangle may be written.
 struct FillTarget {

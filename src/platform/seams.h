@@ -46,6 +46,11 @@ void UsePlainRenderer(bool on);
 // pictures and times of both can be compared.
 void DrawTurnedTextByGlyphs(bool on);
 
+// While above zero, a frame asked with KeepNextPresentLate is read at its
+// present but given out only that many presents later, as a browser's WebGL 2
+// read comes late: how late frames are taken can be tried on any renderer.
+inline int lateReadPresents = 0;
+
 // What the renderer's two speed-ups did since the program started.
 struct RendererCounts {
     uint64_t framesNotDrawnAgain = 0;  // presents of a frame the window already showed

@@ -93,6 +93,55 @@ TEST_F(GifCaptureTest, F9SavesTheLastEightSecondsBesideTheScreenshots) {
     }
 }
 
+// In a browser a kept frame comes a few presents after it was asked for.
+// Each frame of the GIF must still show the frame that was asked for, with
+// the time it was asked at, and none may be lost while one is on its way.
+TEST_F(GifCaptureTest, FramesThatComeLateKeepTheirOwnPictureAndTime) {
+    struct Late {
+        ~Late() { platform::seams::lateReadPresents = 0; }
+    } late;
+    // Presents a read takes to come, and the presents between kept frames:
+    // the next frame is asked as soon as the last has come.
+    const struct {
+        int late, apart;
+    } cases[] = {{2, 3}, {4, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.late);
+        ResetGifCapture();
+        platform::seams::lateReadPresents = c.late;
+        constexpr int kFrames = 400;
+        for (int n = 0; n < kFrames; ++n) PlayFrame(n);
+        PressF9AndWait(kFrames);
+
+        testing_support::ShownGif gif;
+        std::string error;
+        ASSERT_TRUE(testing_support::ReadShownGif((folder_.path() / gifName).string(), gif, error)) << error;
+        ASSERT_GE(gif.shown.size(), size_t(kFrames / (c.apart + 1)));
+        // Which frame of the game each GIF frame shows: the nearest colour
+        // among the few frames after the last one's (the GIF's colours may
+        // stray a few steps, and frames 36 apart differ by only 4 in red).
+        std::vector<int> played;
+        for (const std::vector<uint32_t>& shown : gif.shown) {
+            const uint32_t pixel = shown[size_t(60) * 160 + 80];
+            const int from = played.empty() ? 0 : played.back() + 1;
+            const int to = played.empty() ? kFrames : played.back() + 8;
+            int match = from;
+            for (int n = from + 1; n < to; ++n)
+                if (ChannelDistance(pixel, ColourOfFrame(n)) < ChannelDistance(pixel, ColourOfFrame(match))) match = n;
+            ASSERT_LE(ChannelDistance(pixel, ColourOfFrame(match)), 6) << "frame " << played.size();
+            played.push_back(match);
+        }
+        int elapsed = 0;
+        for (size_t i = 0; i + 1 < played.size(); ++i) {
+            EXPECT_EQ(played[i + 1] - played[i], c.apart) << i;
+            // Each delay is the time between the frames shown, 15 ms a frame.
+            elapsed += gif.delays[i];
+            EXPECT_NEAR(elapsed * 10, (played[i + 1] - played[0]) * 15, 5) << i;
+        }
+        EXPECT_GE(played.back(), kFrames - 2 * c.apart);
+    }
+}
+
 TEST_F(GifCaptureTest, AFrameExactlyEightSecondsOlderThanTheNewestIsKeptAndTheLastLastsAsLongAsTheOthers) {
     const struct {
         int played;

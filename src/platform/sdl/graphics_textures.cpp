@@ -41,6 +41,11 @@ bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
     return SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb, width * 4) == 0;
 }
 
+// Every read here is made at once: none is left on its way.
+bool StartDisplayRead() { return false; }
+DisplayRead FinishDisplayRead(std::vector<uint32_t>&, int&, int&) { return DisplayRead::Lost; }
+void DropDisplayRead() {}
+
 namespace {
 
 // The surface SDL's software renderer draws on, when it is a plain 32-bit

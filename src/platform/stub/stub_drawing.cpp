@@ -10,6 +10,9 @@ void UpdateTexture(Texture*, int, int, int, int, const uint32_t*) {}
 void DestroyTexture(Texture*) {}
 int MaxTextureSide() { return 0; }
 bool ReadDisplayPixels(int, int, int, int, uint32_t*) { return false; }
+bool StartDisplayRead() { return false; }
+DisplayRead FinishDisplayRead(std::vector<uint32_t>&, int&, int&) { return DisplayRead::Lost; }
+void DropDisplayRead() {}
 bool HasFillTarget() { return false; }
 bool BorrowFillTarget(FillTarget&) { return false; }
 void ReturnFillTarget() {}

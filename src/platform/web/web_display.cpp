@@ -123,8 +123,14 @@ bool OpenDisplay(int width, int height, int depth, int) {
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
-    attributes.majorVersion = 1;
+    // WebGL 2 reads frames back without waiting (web_read_back.cpp); the
+    // drawing itself asks no more than WebGL 1 gives.
+    attributes.majorVersion = 2;
     web.context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (web.context <= 0) {
+        attributes.majorVersion = 1;
+        web.context = emscripten_webgl_create_context("#canvas", &attributes);
+    }
     if (web.context <= 0) {
         web.context = 0;
         p.lastError = "this browser gives the page no WebGL";
@@ -214,8 +220,11 @@ void Present(bool waitForRefresh) {
         if (times && $0 >= 0 && times.length < 100000) times.push($0);
     }, ownMs);
     // The browser shows the canvas only once we give it control: every
-    // frame yields at least once, at the next display refresh when asked.
-    if (waitForRefresh) {
+    // frame yields at least once. On a display of about 60 refreshes a second
+    // the frame, already paced, is handed over at the next refresh, so no
+    // frame is drawn that the page would not show: where the browser draws on
+    // the processor, a frame drawn for nothing is time taken from the next.
+    if (waitForRefresh || web::RefreshPacesFrames()) {
         web::YieldUntilNextRefresh();
     } else if (!web::YieldedSincePresent()) {
         web::YieldNow();

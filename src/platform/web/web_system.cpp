@@ -20,24 +20,42 @@ namespace {
 bool yielded = false;
 double yieldedMs = 0;  // time given to the browser since StartFrame
 
-// A real wait is a timer (the browser stretches short ones to 4 ms after a
-// few in a row, which the frame pacing absorbs); a bare yield is a task
-// posted through a message channel, which runs at once after the browser's
-// own work.
+// A bare yield is a task posted through a message channel, which runs at
+// once after the browser's own work. A real wait is a timer started from such
+// a task: a timer started from a timer's own callback is stretched to 4 ms
+// after a few in a row, which would turn the frame's 1 ms pacing sleeps into
+// 4 ms ones and the frame rate into whatever that leaves.
 EM_ASYNC_JS(void, heron_yield, (int ms), {
-    if (ms > 0) {
-        await new Promise(resolve => setTimeout(resolve, ms));
-        return;
-    }
     if (!Module["heronChannel"]) {
         Module["heronChannel"] = new MessageChannel();
         Module["heronChannel"].port1.onmessage = () => { const go = Module["heronWake"]; Module["heronWake"] = null; if (go) go(); };
     }
-    await new Promise(resolve => { Module["heronWake"] = resolve; Module["heronChannel"].port2.postMessage(0); });
+    await new Promise(resolve => {
+        Module["heronWake"] = ms > 0 ? () => setTimeout(resolve, ms) : resolve;
+        Module["heronChannel"].port2.postMessage(0);
+    });
 });
 
 EM_ASYNC_JS(void, heron_wait_refresh, (), {
     await new Promise(resolve => requestAnimationFrame(() => resolve()));
+});
+
+// The display's refresh interval: the median of a dozen intervals between
+// animation frames, measured once from the first call; 0 until then.
+EM_JS(double, heron_refresh_ms, (), {
+    if (Module["heronRefreshMs"] !== undefined) return Module["heronRefreshMs"];
+    Module["heronRefreshMs"] = 0;
+    const deltas = [];
+    let last = 0;
+    const step = (now) => {
+        if (last) deltas.push(now - last);
+        last = now;
+        if (deltas.length < 12) return requestAnimationFrame(step);
+        deltas.sort((a, b) => a - b);
+        Module["heronRefreshMs"] = deltas[6];
+    };
+    requestAnimationFrame(step);
+    return 0;
 });
 
 // The page's clock counts from the page's opening; the program's from its
@@ -61,6 +79,10 @@ void YieldNow() { YieldFor(0); }
 void YieldUntilNextRefresh() {
     yielded = true;
     heron_wait_refresh();
+}
+bool RefreshPacesFrames() {
+    const double refreshMs = heron_refresh_ms();
+    return refreshMs == 0 || refreshMs > 14.0;
 }
 bool YieldedSincePresent() { return yielded; }
 double YieldedMsSinceStartFrame() { return yieldedMs; }

@@ -1,5 +1,5 @@
-// Textures and reading the frame back, through WebGL 1. The core's pixels
-// are ARGB words; WebGL 1 takes RGBA bytes, so every upload is converted.
+// Textures through WebGL. The core's pixels are ARGB words; WebGL takes RGBA
+// bytes, so every upload is converted.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -61,30 +61,6 @@ int MaxTextureSide() {
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
     return side > 0 ? side : 0;
-}
-
-bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
-    const WebDisplay& web = Web();
-    if (!web.context || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > web.width ||
-        y + height > web.height) {
-        return false;
-    }
-    FlushBatch();
-    BindFrame();
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    const double before = emscripten_get_now();
-    // GL counts rows from the bottom.
-    glReadPixels(x, web.height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // The page's bench lists how long each read waited (heronReadMs).
-    EM_ASM({ const times = Module["heronReadMs"]; if (times && times.length < 100000) times.push($0); },
-           emscripten_get_now() - before);
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* from = &rgba[size_t(height - 1 - row) * size_t(width) * 4];
-        uint32_t* to = argb + size_t(row) * size_t(width);
-        for (int col = 0; col < width; ++col, from += 4)
-            to[col] = 0xFF000000u | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
-    }
-    return true;
 }
 
 // WebGL's pixels are never lent: every image is drawn by WebGL.

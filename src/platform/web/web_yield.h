@@ -9,6 +9,11 @@ void YieldFor(int ms);
 void YieldNow();
 // Yields until the browser's next display refresh.
 void YieldUntilNextRefresh();
+// True on a display of about 60 refreshes a second (or while its rate is
+// not known yet): the frame's own 60 a second then falls on its refreshes. On
+// a faster display, waiting for a refresh after the pacing would slow the
+// game (at 144 a second to 48 frames), so frames are paced by the clock alone.
+bool RefreshPacesFrames();
 // Whether any yield happened since StartFrame.
 bool YieldedSincePresent();
 // How long the yields since StartFrame gave the browser (a frame's own time

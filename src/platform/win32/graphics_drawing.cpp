@@ -97,6 +97,11 @@ bool ReadDisplayPixels(int x, int y, int width, int height, uint32_t* argb) {
     return true;
 }
 
+// Every read here is made at once: none is left on its way.
+bool StartDisplayRead() { return false; }
+DisplayRead FinishDisplayRead(std::vector<uint32_t>&, int&, int&) { return DisplayRead::Lost; }
+void DropDisplayRead() {}
+
 // OpenGL draws every image itself: its pixels are never lent.
 bool HasFillTarget() { return win32::TheWindow().handle != nullptr && !win32::GlDrawing(); }
 
