@@ -67,6 +67,14 @@ async function measure(page, name, keepGoing) {
     await sleep(3000);
     await page.keyboard.press("Space");
     await sleep(3000);
+    // The engine test at start-up picks 60 presented frames a second, or 30
+    // (every other frame shown) when the drawing cannot hold its sprites.
+    const log = await page.evaluate(() => {
+      try { return new TextDecoder().decode(FS.readFile("/heron/player/one-heron-wren/Debug.txt")); } catch (e) { return ""; }
+    });
+    const sprites = /Main sprites : (\d+)/.exec(log);
+    console.log(`engine test: ${sprites ? sprites[1] : "?"} sprites at 60 frames a second, ` +
+      (log.includes("at 30fps") ? "so frames are shown 30 a second (every other one)" : "so every frame is shown"));
     all.push(await measure(page, "title", () => sleep(250)));
     // Path one: Z starts, Z again dives; the bird is steered left and right.
     const press = async (key) => { await page.keyboard.down(key); await sleep(250); await page.keyboard.up(key); await sleep(250); };
