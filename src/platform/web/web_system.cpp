@@ -40,8 +40,9 @@ EM_ASYNC_JS(void, heron_wait_refresh, (), {
     await new Promise(resolve => requestAnimationFrame(() => resolve()));
 });
 
-// The display's refresh interval: the median of a dozen intervals between
-// animation frames, measured once from the first call; 0 until then.
+// The display's refresh interval, measured once from the first call over a
+// dozen animation frames; 0 until then. A busy page skips refreshes, so the
+// short intervals tell (the second shortest, in case one came early).
 EM_JS(double, heron_refresh_ms, (), {
     if (Module["heronRefreshMs"] !== undefined) return Module["heronRefreshMs"];
     Module["heronRefreshMs"] = 0;
@@ -52,7 +53,7 @@ EM_JS(double, heron_refresh_ms, (), {
         last = now;
         if (deltas.length < 12) return requestAnimationFrame(step);
         deltas.sort((a, b) => a - b);
-        Module["heronRefreshMs"] = deltas[6];
+        Module["heronRefreshMs"] = deltas[1];
     };
     requestAnimationFrame(step);
     return 0;
