@@ -85,6 +85,15 @@ bool GlyphSpan(const uint8_t* data, const TrueTypeTables& t, int glyph, uint32_t
 bool SimpleOutlineFits(const uint8_t* glyph, uint32_t length, int contours) {
     uint64_t at = 10 + 2 * uint64_t(contours);
     if (!Inside(0, at + 2, length)) return false;
+    // Each contour ends after the last, and the last has two points or more:
+    // the rasteriser looks one point past a contour that starts off the
+    // curve, which for a last contour of one point is past its own array.
+    int previousEnd = -1;
+    for (int c = 0; c < contours; ++c) {
+        const int end = int(U16(glyph + 10 + 2 * c));
+        if (end <= previousEnd || (c == contours - 1 && end - previousEnd < 2)) return false;
+        previousEnd = end;
+    }
     const uint32_t points = U16(glyph + at - 2) + 1;
     at += 2 + U16(glyph + at);  // the hinting instructions, passed over
     std::vector<uint8_t> flags(points);

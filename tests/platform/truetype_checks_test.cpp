@@ -93,6 +93,13 @@ TEST(TrueTypeChecks, DamagedGlyphsAreTurnedDown) {
     std::string tooManyPoints = font;  // more points than the outline has bytes for
     const int contours = int(uint8_t(font[letterAt]) << 8 | uint8_t(font[letterAt + 1]));
     Put16(tooManyPoints, letterAt + 10 + 2 * size_t(contours - 1), 0xFFF0);
+    ASSERT_GE(contours, 2);
+    const size_t lastEndAt = letterAt + 10 + 2 * size_t(contours - 1);
+    const uint32_t lastEnd = uint32_t(uint8_t(font[lastEndAt]) << 8 | uint8_t(font[lastEndAt + 1]));
+    std::string endsOutOfOrder = font;  // the first contour ends where the last does
+    Put16(endsOutOfOrder, letterAt + 10, lastEnd);
+    std::string lastContourOnePoint = font;  // the rasteriser would read past its points
+    Put16(lastContourOnePoint, lastEndAt - 2, lastEnd - 1);
     std::string outlinePastTable = font;  // the next glyph's start far beyond the table
     if (t.longOffsets) {
         Put16(outlinePastTable, t.loca + 4 * size_t(letter + 1), 0x7FFF);
@@ -108,6 +115,8 @@ TEST(TrueTypeChecks, DamagedGlyphsAreTurnedDown) {
         {"a part that includes itself", selfIncluding, accented},
         {"a part that does not exist", missingPart, accented},
         {"more points than bytes", tooManyPoints, letter},
+        {"contour ends out of order", endsOutOfOrder, letter},
+        {"a last contour of one point", lastContourOnePoint, letter},
         {"an outline past its table", outlinePastTable, letter},
         {"a glyph beyond the last", font, t.glyphCount},
     };
